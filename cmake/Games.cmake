@@ -1,0 +1,36 @@
+# Build helpers shared by the five programs.
+
+add_compile_options(-Wall -Wextra)
+
+if(GAMES_SANITIZE)
+  add_compile_options(-fsanitize=${GAMES_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${GAMES_SANITIZE})
+endif()
+
+# games_add_program(<Exe> <lib> <main.cpp>): the thin executable of a program.
+function(games_add_program exe lib main)
+  qt_add_executable(${exe} WIN32 MACOSX_BUNDLE ${main})
+  target_link_libraries(${exe} PRIVATE ${lib})
+  install(TARGETS ${exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+endfunction()
+
+# games_add_resources(<lib> <dir>): compiles every picture of resources/<dir>
+# into <lib>; bitmaps are found at run time by their file's base name.
+function(games_add_resources lib dir)
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/${dir}/*.bmp)
+  set(aliases)
+  foreach(f ${files})
+    get_filename_component(name ${f} NAME)
+    set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${name})
+  endforeach()
+  qt_add_resources(${lib} ${lib}_bitmaps PREFIX /bitmaps FILES ${files})
+endfunction()
+
+# games_add_test(<name> sources...): a GoogleTest executable that runs with a
+# QApplication on the offscreen platform, registered with CTest.
+function(games_add_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE games_testmain GTest::gtest)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1")
+endfunction()

@@ -1,0 +1,138 @@
+#include "Dialogs.h"
+#include "UnitFormMain.h"
+#include "Widgets.h"
+
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class LightingTest : public ::testing::Test {
+protected:
+    void SetUp() override { tk::SetApplicationTitle(QStringLiteral("Lighting")); }
+
+    std::set<int> BlackCells() const {
+        std::set<int> black;
+        for (int n = 1; n <= 25; ++n) {
+            EXPECT_EQ(form.PanelOf(n)->GetColor(), form.StateOf(n) ? tk::clBlack : tk::clWhite) << "cell " << n;
+            if (form.StateOf(n))
+                black.insert(n);
+        }
+        return black;
+    }
+
+    void Click(int n) { form.PanelClick(form.PanelOf(n)); }
+
+    TFormMain form;
+};
+
+struct ClickCase {
+    int cell;
+    std::set<int> switched;
+};
+
+TEST_F(LightingTest, AClickSwitchesTheCellAndItsOrthogonalNeighboursWithoutWrapping) {
+    const ClickCase cases[] = {
+        {1, {1, 6, 2}},      {5, {5, 10, 4}},      {21, {21, 16, 22}},        {25, {25, 20, 24}},
+        {6, {6, 1, 11, 7}},  {20, {20, 15, 25, 19}}, {13, {13, 8, 18, 14, 12}}, {3, {3, 8, 4, 2}},
+    };
+    for (const ClickCase& c : cases) {
+        form.N2Click();
+        Click(c.cell);
+        EXPECT_EQ(BlackCells(), c.switched) << "clicked cell " << c.cell;
+        Click(c.cell);
+        EXPECT_TRUE(BlackCells().empty()) << "second click on cell " << c.cell << " restores the board";
+    }
+    EXPECT_TRUE(tk::testing::MessageBoxLog().empty());
+}
+
+TEST_F(LightingTest, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
+    const int solution[] = {2, 3, 5, 7, 8, 9, 13, 14, 15, 16, 17, 19, 20, 21, 22};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_FALSE(form.CheckWin());
+        Click(solution[i]);
+        const auto& log = tk::testing::MessageBoxLog();
+        ASSERT_EQ(log.size(), i == 14 ? 1u : 0u) << "after click " << i + 1;
+    }
+    EXPECT_TRUE(form.CheckWin());
+    EXPECT_EQ(BlackCells().size(), 25u);
+    const auto& win = tk::testing::MessageBoxLog().front();
+    EXPECT_EQ(win.text, QStringLiteral("You win!"));
+    EXPECT_EQ(win.caption, QStringLiteral("Lighting"));
+    EXPECT_EQ(win.icon, tk::MsgIcon::None);
+    EXPECT_EQ(win.buttons, tk::MsgButtons::Ok);
+
+    // A further click leaves the won state quietly; Resume makes all white.
+    Click(13);
+    EXPECT_EQ(tk::testing::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(BlackCells().size(), 20u);
+    // Undoing it wins again and says so again.
+    Click(13);
+    EXPECT_EQ(tk::testing::MessageBoxLog().size(), 2u);
+    form.N2Click();
+    EXPECT_TRUE(BlackCells().empty());
+    for (int n = 1; n <= 25; ++n)
+        EXPECT_EQ(form.PanelOf(n)->Tag(), n);
+}
+
+TEST_F(LightingTest, CheckWinIsFalseWhileAnyCellIsWhite) {
+    for (int n = 1; n <= 25; ++n)
+        form.Change(n);
+    EXPECT_TRUE(form.CheckWin());
+    for (int n : {1, 13, 25}) {
+        form.Change(n);
+        EXPECT_FALSE(form.CheckWin()) << "cell " << n << " white";
+        form.Change(n);
+    }
+}
+
+TEST_F(LightingTest, RulesMessageIsExact) {
+    form.N1->trigger();
+    const auto& log = tk::testing::MessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text.toStdString(),
+              "Click on a grid, it will be surrounded by four grid of colors from \r"
+              "white to black or from black to white. Check all changed \r"
+              "when the 25 Black, the game victory! Come on!");
+    EXPECT_EQ(log[0].caption, QStringLiteral("Rules of the game"));
+    EXPECT_EQ(log[0].icon, tk::MsgIcon::None);
+    EXPECT_EQ(log[0].buttons, tk::MsgButtons::Ok);
+}
+
+TEST_F(LightingTest, WindowCaptionsMenuAndGeometry) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lighting Grid Game"));
+    const QList<QAction*> bar = form.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    EXPECT_EQ(bar[0]->text(), QStringLiteral("Rule"));
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("Resume"));
+    EXPECT_EQ(bar[2]->text(), QStringLiteral("About"));
+    for (QAction* a : bar)
+        EXPECT_EQ(a->menu(), nullptr) << "commands sit directly on the bar";
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.ClientArea()->size(), QSize(250, 249));
+    EXPECT_EQ(form.ClientArea()->y(), form.menuBar()->height());
+    for (int n = 1; n <= 25; ++n) {
+        const int row = (n - 1) / 5;
+        const int col = (n - 1) % 5;
+        EXPECT_EQ(form.PanelOf(n)->geometry(), QRect(50 * col, 50 * row - 1, 50, 50)) << "panel " << n;
+        EXPECT_EQ(form.PanelOf(n)->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+TEST_F(LightingTest, MouseClickOnAPanelPlays) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.PanelOf(13), Qt::LeftButton);
+    EXPECT_EQ(BlackCells(), (std::set<int>{8, 12, 13, 14, 18}));
+    // The panel shows its colour: black inside its bevel.
+    const QImage shot = form.PanelOf(13)->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(25, 25), QColor(0, 0, 0));
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(255, 255, 255));  // the raised bevel's light edge
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "UnitFormAbout.h"
+
+#include "Dialogs.h"
+#include "Resources.h"
+#include "Widgets.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+QString AboutHomePage() { return QStringLiteral(GAMES_HOME_PAGE); }
+
+QString AboutMailAddress() { return QStringLiteral(GAMES_MAIL_ADDRESS); }
+
+namespace {
+
+struct Place {
+    int x;
+    int y;
+};
+
+// One program's design of the dialog: client-area pixels.
+struct AboutDesign {
+    int width, height;
+    bool centreOverOwner;
+    Place image, label1, label2;
+    Place label5RightTop;  // right edge and top: the caption ends at a fixed x
+    Place homeLink, label6, mailLink, button;
+    QRect memo;  // empty when the design has no text on how to play
+    const char* title;
+    const char* mailCaption;
+    QStringList memoLines;
+};
+
+AboutDesign DesignOf(AboutProgram program) {
+    switch (program) {
+    case AboutProgram::Snake:
+        return {302, 257, true, {136, 8}, {88, 50}, {127, 70}, {96, 90}, {101, 89}, {8, 114}, {100, 113},
+                {208, 224}, QRect(35, 136, 246, 81), "Greedy snake (Simple version)", "Email:",
+                {"How to play:", "    Arrow keys to control the snake ",
+                 "movement, snake can not hit the wall, their ", "bodies can not be met."}};
+    case AboutProgram::Slider:
+        return {351, 348, false, {136, 8}, {72, 50}, {127, 70}, {96, 90}, {101, 89}, {8, 114}, {100, 113},
+                {256, 304}, QRect(11, 136, 326, 161), "Slider Game (3x3 digit)", "EMail:",
+                {"Slider digital game is an interesting puzzle. Form labeled ",
+                 "with the number 8 position of the button will be randomly ",
+                 "placed (form a total of nine buttons can be placed here), ",
+                 "click the button and the space adjacent to the button will ", "be moved to the current vacancy.",
+                 "", "Rules of the game is that when the button on the form by  ",
+                 "order of a good that is considered complete.", "", "The less moves,the higher your technology."}};
+    case AboutProgram::StackfallSimp:
+        return {319, 245, false, {136, 8}, {72, 50}, {127, 70}, {96, 90}, {101, 89}, {8, 114}, {100, 113},
+                {240, 216}, QRect(51, 136, 246, 72), "Stackfall (Simple version of Stackfall)", "Email:",
+                {"Game Control:  ", "  left, right key     move around the box", "  up,Space key   block deformation",
+                 "  down key          the whereabouts of the box", ""}};
+    case AboutProgram::Tallycard:
+        return {364, 179, false, {160, 8}, {96, 58}, {151, 83}, {120, 103}, {125, 102}, {32, 127}, {124, 126},
+                {264, 144}, QRect(), "24 points card Game(Stand-alone)", "Email:", {}};
+    case AboutProgram::Lighting:
+        return {364, 179, false, {160, 8}, {8, 58}, {151, 83}, {120, 103}, {125, 102}, {32, 127}, {124, 126},
+                {264, 144}, QRect(), "      Lighting Grid Game (stand-alone free version)", "Email:", {}};
+    }
+    return DesignOf(AboutProgram::Lighting);
+}
+
+QFont PixelFont(const QString& face, int pixels, bool bold = false, bool underline = false) {
+    QFont font(face);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+// A transparent label sized to its text with its top-left corner at p.
+QLabel* MakeLabel(QWidget* parent, const QString& text, Place p, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->adjustSize();
+    label->move(p.x, p.y);
+    return label;
+}
+
+}  // namespace
+
+TRzURLLabel::TRzURLLabel(const QString& caption, const QString& target, QWidget* parent)
+    : QLabel(caption, parent), target_(target) {
+    setTextFormat(Qt::PlainText);
+    setFont(PixelFont(QStringLiteral("Verdana"), 11, false, true));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+    UpdateColor();
+}
+
+void TRzURLLabel::Open() {
+    // Only the label's own fixed target is ever handed to the desktop.
+    if (tk::ShellOpen(target_) && !visited_) {
+        visited_ = true;
+        UpdateColor();
+    }
+}
+
+void TRzURLLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Open();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void TRzURLLabel::UpdateColor() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(tk::ToQRgb(visited_ ? VisitedColor : LinkColor)));
+    setPalette(pal);
+}
+
+TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
+    const AboutDesign d = DesignOf(program);
+    setObjectName(QStringLiteral("FormAbout"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("About"));
+    const QFont dialogFont = PixelFont(QStringLiteral("Arial"), 12);
+    setFont(dialogFont);
+    tk::SetFixedClientSize(this, d.width, d.height);
+
+    Image1 = new QLabel(this);
+    const tk::Canvas icon = tk::LoadBitmapResource(QStringLiteral("MAINICON"));
+    if (!icon.IsEmpty())
+        Image1->setPixmap(QPixmap::fromImage(icon.Image()));
+    Image1->setGeometry(d.image.x, d.image.y, 32, 32);
+
+    Label1 = MakeLabel(this, QString::fromUtf8(d.title), d.label1, PixelFont(QStringLiteral("Arial"), 13, true));
+    Label2 = MakeLabel(this, QStringLiteral("(Ver 2.0)"), d.label2, dialogFont);
+    Label5 = MakeLabel(this, QStringLiteral("HomePage:"), d.label5RightTop, dialogFont);
+    Label5->move(d.label5RightTop.x - Label5->width(), d.label5RightTop.y);
+
+    RzURLLabel4 = new TRzURLLabel(AboutHomePage(), AboutHomePage(), this);
+    RzURLLabel4->setToolTip(AboutHomePage());
+    RzURLLabel4->adjustSize();
+    RzURLLabel4->move(d.homeLink.x, d.homeLink.y);
+
+    Label6 = MakeLabel(this, QString::fromUtf8(d.mailCaption), d.label6, dialogFont);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label6->setGeometry(d.label6.x, d.label6.y, 88, Label6->height());
+
+    RzURLLabel1 = new TRzURLLabel(AboutMailAddress(), QStringLiteral("mailto:") + AboutMailAddress(), this);
+    RzURLLabel1->adjustSize();
+    RzURLLabel1->move(d.mailLink.x, d.mailLink.y);
+
+    Button1 = new QPushButton(QStringLiteral("Close"), this);
+    Button1->setGeometry(d.button.x, d.button.y, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
+
+    if (!d.memo.isEmpty()) {
+        Memo = new QPlainTextEdit(this);
+        Memo->setReadOnly(true);
+        Memo->setFrameShape(QFrame::Box);
+        Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Memo->setFont(dialogFont);
+        Memo->setPlainText(d.memoLines.join(QChar('\n')));
+        Memo->setGeometry(d.memo);
+        Memo->setFocusPolicy(Qt::ClickFocus);
+    }
+
+    // The Close button comes first in the tab order and has the focus.
+    setTabOrder(Button1, RzURLLabel4);
+    Button1->setFocus();
+
+    if (d.centreOverOwner && owner)
+        tk::CenterOver(this, owner->window());
+    else
+        tk::CenterOnScreen(this);
+}
+
+void TFormAbout::Button1Click() { accept(); }
+
+void ShowAboutDialog(QWidget* owner, AboutProgram program) {
+    // Nothing of the dialog outlives one showing.
+    auto dialog = std::make_unique<TFormAbout>(program, owner);
+    dialog->exec();
+}

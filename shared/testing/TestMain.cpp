@@ -1,0 +1,28 @@
+#include "Dialogs.h"
+#include "Random.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every test starts with no scripted numbers and with dialogs answered, never shown.
+class ToolkitSeams : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        tk::Random::Reset();
+        tk::testing::ResetDialogs();
+        tk::testing::AnswerMessageBoxesWithDefault();
+        tk::testing::InterceptShellOpen([](const QString&) { return true; });
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ToolkitSeams);
+    return RUN_ALL_TESTS();
+}

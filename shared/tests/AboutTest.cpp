@@ -1,0 +1,150 @@
+#include "Dialogs.h"
+#include "UnitFormAbout.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DesignCase {
+    AboutProgram program;
+    QSize client;
+    QPoint image, label1, label2;
+    int label5Right;
+    QPoint homeLink, label6, mailLink, button;
+    QRect memo;
+    QString title, mailCaption;
+    int memoLines;
+};
+
+const DesignCase kDesigns[] = {
+    {AboutProgram::Snake, {302, 257}, {136, 8}, {88, 50}, {127, 70}, 96, {101, 89}, {8, 114}, {100, 113}, {208, 224},
+     {35, 136, 246, 81}, "Greedy snake (Simple version)", "Email:", 4},
+    {AboutProgram::Slider, {351, 348}, {136, 8}, {72, 50}, {127, 70}, 96, {101, 89}, {8, 114}, {100, 113}, {256, 304},
+     {11, 136, 326, 161}, "Slider Game (3x3 digit)", "EMail:", 10},
+    {AboutProgram::StackfallSimp, {319, 245}, {136, 8}, {72, 50}, {127, 70}, 96, {101, 89}, {8, 114}, {100, 113},
+     {240, 216}, {51, 136, 246, 72}, "Stackfall (Simple version of Stackfall)", "Email:", 5},
+    {AboutProgram::Tallycard, {364, 179}, {160, 8}, {96, 58}, {151, 83}, 120, {125, 102}, {32, 127}, {124, 126},
+     {264, 144}, {}, "24 points card Game(Stand-alone)", "Email:", 0},
+    {AboutProgram::Lighting, {364, 179}, {160, 8}, {8, 58}, {151, 83}, 120, {125, 102}, {32, 127}, {124, 126},
+     {264, 144}, {}, "      Lighting Grid Game (stand-alone free version)", "Email:", 0},
+};
+
+TEST(About, EachProgramHasItsOwnDesignAndTexts) {
+    for (const DesignCase& d : kDesigns) {
+        SCOPED_TRACE(d.title.toStdString());
+        TFormAbout about(d.program, nullptr);
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
+        EXPECT_EQ(about.size(), d.client);
+        EXPECT_EQ(about.Image1->pos(), d.image);
+        EXPECT_EQ(about.Image1->pixmap().size(), QSize(32, 32));
+        EXPECT_EQ(about.Label1->pos(), d.label1);
+        EXPECT_EQ(about.Label1->text(), d.title);
+        EXPECT_TRUE(about.Label1->font().bold());
+        EXPECT_EQ(about.Label1->font().pixelSize(), 13);
+        EXPECT_EQ(about.Label2->text(), QStringLiteral("(Ver 2.0)"));
+        EXPECT_EQ(about.Label2->pos(), d.label2);
+        EXPECT_EQ(about.Label5->text(), QStringLiteral("HomePage:"));
+        EXPECT_EQ(about.Label5->geometry().right() + 1, d.label5Right);
+        EXPECT_EQ(about.Label6->text(), d.mailCaption);
+        EXPECT_EQ(about.Label6->geometry().topLeft(), d.label6);
+        EXPECT_EQ(about.Label6->width(), 88);
+        EXPECT_TRUE(about.Label6->alignment() & Qt::AlignRight);
+        EXPECT_EQ(about.RzURLLabel4->pos(), d.homeLink);
+        EXPECT_EQ(about.RzURLLabel4->text(), AboutHomePage());
+        EXPECT_EQ(about.RzURLLabel4->Target(), AboutHomePage());
+        EXPECT_EQ(about.RzURLLabel1->pos(), d.mailLink);
+        EXPECT_EQ(about.RzURLLabel1->text(), AboutMailAddress());
+        EXPECT_EQ(about.RzURLLabel1->Target(), QStringLiteral("mailto:") + AboutMailAddress());
+        EXPECT_EQ(about.Button1->text(), QStringLiteral("Close"));
+        EXPECT_EQ(about.Button1->geometry(), QRect(d.button, QSize(75, 25)));
+        if (d.memoLines == 0) {
+            EXPECT_EQ(about.Memo, nullptr);
+        } else {
+            ASSERT_NE(about.Memo, nullptr);
+            EXPECT_EQ(about.Memo->geometry(), d.memo);
+            EXPECT_TRUE(about.Memo->isReadOnly());
+            EXPECT_EQ(about.Memo->document()->blockCount(), d.memoLines);
+        }
+    }
+}
+
+TEST(About, MemoLinesKeepTheirBlanks) {
+    TFormAbout snake(AboutProgram::Snake, nullptr);
+    EXPECT_EQ(snake.Memo->toPlainText(), QStringLiteral("How to play:\n    Arrow keys to control the snake \n"
+                                                        "movement, snake can not hit the wall, their \n"
+                                                        "bodies can not be met."));
+    TFormAbout slider(AboutProgram::Slider, nullptr);
+    const QStringList lines = slider.Memo->toPlainText().split(QChar('\n'));
+    EXPECT_EQ(lines[5], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("Rules of the game is that when the button on the form by  "));
+    TFormAbout stackfall(AboutProgram::StackfallSimp, nullptr);
+    EXPECT_EQ(stackfall.Memo->toPlainText(),
+              QStringLiteral("Game Control:  \n  left, right key     move around the box\n  up,Space key   block "
+                             "deformation\n  down key          the whereabouts of the box\n"));
+}
+
+TEST(About, LinksOpenOnlyTheirOwnTargetAndTurnVisitedOnSuccess) {
+    TFormAbout about(AboutProgram::Lighting, nullptr);
+    EXPECT_EQ(about.RzURLLabel4->cursor().shape(), Qt::PointingHandCursor);
+    auto colour = [](const QLabel* l) { return l->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
+    EXPECT_EQ(colour(about.RzURLLabel4), qRgb(60, 60, 120) & 0xFFFFFF);
+    EXPECT_TRUE(about.RzURLLabel4->font().underline());
+
+    bool succeed = false;
+    tk::testing::InterceptShellOpen([&](const QString&) { return succeed; });
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
+    EXPECT_FALSE(about.RzURLLabel1->Visited()) << "a failed open leaves the link unvisited";
+    EXPECT_EQ(colour(about.RzURLLabel1), qRgb(60, 60, 120) & 0xFFFFFF);
+    succeed = true;
+    QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
+    EXPECT_TRUE(about.RzURLLabel1->Visited());
+    EXPECT_EQ(colour(about.RzURLLabel1), qRgb(130, 95, 70) & 0xFFFFFF);
+    EXPECT_FALSE(about.RzURLLabel4->Visited());
+    QTest::mouseClick(about.RzURLLabel4, Qt::LeftButton);
+    EXPECT_EQ(tk::testing::ShellOpenLog(),
+              (std::vector<QString>{"mailto:" + AboutMailAddress(), "mailto:" + AboutMailAddress(), AboutHomePage()}));
+}
+
+// Closes the modal dialog once it is up, by the given means.
+void CloseWhenShown(std::function<void(TFormAbout*)> close, TFormAbout** seen) {
+    QTimer::singleShot(0, [close, seen] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        *seen = about;
+        close(about);
+    });
+}
+
+TEST(About, TheCommandShowsAModalDialogThatIsGoneAfterClosingAndStartsUnvisited) {
+    QMainWindow owner;
+    owner.show();
+    const auto byButton = [](TFormAbout* a) {
+        EXPECT_TRUE(a->isModal());
+        EXPECT_EQ(a->focusWidget(), a->Button1);
+        a->RzURLLabel4->Open();
+        EXPECT_TRUE(a->RzURLLabel4->Visited());
+        QTest::mouseClick(a->Button1, Qt::LeftButton);
+    };
+    const auto byTitleBar = [](TFormAbout* a) {
+        EXPECT_FALSE(a->RzURLLabel4->Visited()) << "a new showing starts unvisited";
+        a->close();
+    };
+    for (const auto& close : {std::function<void(TFormAbout*)>(byButton), std::function<void(TFormAbout*)>(byTitleBar)}) {
+        TFormAbout* seen = nullptr;
+        CloseWhenShown(close, &seen);
+        ShowAboutDialog(&owner, AboutProgram::Snake);
+        EXPECT_NE(seen, nullptr);
+        EXPECT_TRUE(owner.findChildren<TFormAbout*>().isEmpty()) << "nothing of the dialog survives";
+    }
+}
+
+}  // namespace

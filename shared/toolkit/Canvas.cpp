@@ -1,0 +1,214 @@
+#include "Canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tk {
+
+QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+Color FromQRgb(QRgb q) { return RGB(qRed(q), qGreen(q), qBlue(q)); }
+
+int PointsToPixels(int points) {
+    // MulDiv rounding: half away from zero.
+    const long long scaled = static_cast<long long>(points) * 96;
+    return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72);
+}
+
+Canvas::Canvas() = default;
+
+Canvas::Canvas(int width, int height) { SetSize(width, height); }
+
+Canvas::Canvas(QImage image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
+
+void Canvas::SetSize(int width, int height) {
+    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    image_.fill(ToQRgb(clWhite));
+    Changed();
+}
+
+void Canvas::Changed() {
+    if (onChange_)
+        onChange_();
+}
+
+void Canvas::FillClipped(int left, int top, int right, int bottom, Color c) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, Width());
+    bottom = std::min(bottom, Height());
+    if (left >= right || top >= bottom)
+        return;
+    const QRgb q = ToQRgb(c);
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + left, line + right, q);
+    }
+}
+
+void Canvas::FillRect(const Rect& r) {
+    FillClipped(r.Left, r.Top, r.Right, r.Bottom, brush_);
+    Changed();
+}
+
+void Canvas::Rectangle(const Rect& r) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top)
+        return;
+    FillClipped(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, brush_);
+    FillClipped(r.Left, r.Top, r.Right, r.Top + 1, pen_);
+    FillClipped(r.Left, r.Bottom - 1, r.Right, r.Bottom, pen_);
+    FillClipped(r.Left, r.Top, r.Left + 1, r.Bottom, pen_);
+    FillClipped(r.Right - 1, r.Top, r.Right, r.Bottom, pen_);
+    Changed();
+}
+
+void Canvas::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void Canvas::LineTo(int x, int y) {
+    // Bresenham from the pen position; the end point is left unpainted so that
+    // lines joined end to start never paint a pixel twice.
+    int x0 = penX_;
+    int y0 = penY_;
+    const int dx = std::abs(x - x0);
+    const int dy = -std::abs(y - y0);
+    const int sx = x0 < x ? 1 : -1;
+    const int sy = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    const QRgb q = ToQRgb(pen_);
+    const int w = Width();
+    const int h = Height();
+    while (x0 != x || y0 != y) {
+        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h)
+            reinterpret_cast<QRgb*>(image_.scanLine(y0))[x0] = q;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    penX_ = x;
+    penY_ = y;
+    Changed();
+}
+
+Color Canvas::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return 0;
+    return FromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+}
+
+void Canvas::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToQRgb(c);
+    Changed();
+}
+
+namespace {
+
+// Clips a copy of a w x h block from (sx, sy) in src to (dx, dy) in dest.
+// Returns false when nothing is left.
+bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const QImage& dest, const QImage& src) {
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = std::min({w, src.width() - sx, dest.width() - dx});
+    h = std::min({h, src.height() - sy, dest.height() - dy});
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+void Canvas::CopyRect(const Rect& dest, const Canvas& src, const Rect& srcRect) {
+    if (dest.Width() != srcRect.Width() || dest.Height() != srcRect.Height()) {
+        // Stretched copy: nearest neighbour keeps pixel art crisp.
+        if (dest.Width() <= 0 || dest.Height() <= 0 || srcRect.Width() <= 0 || srcRect.Height() <= 0)
+            return;
+        const QImage part = src.image_.copy(srcRect.Left, srcRect.Top, srcRect.Width(), srcRect.Height());
+        QPainter p(&image_);
+        p.drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), part);
+        p.end();
+        Changed();
+        return;
+    }
+    int dx = dest.Left, dy = dest.Top, sx = srcRect.Left, sy = srcRect.Top;
+    int w = srcRect.Width(), h = srcRect.Height();
+    if (&src == this) {
+        // Overlapping copies within one canvas go through a copy of the source.
+        const Canvas copy(src.image_.copy());
+        CopyRect(dest, copy, srcRect);
+        return;
+    }
+    if (!ClipCopy(dx, dy, sx, sy, w, h, image_, src.image_))
+        return;
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(src.image_.constScanLine(sy + row)) + sx;
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(dy + row)) + dx;
+        std::copy(from, from + w, to);
+    }
+    Changed();
+}
+
+void Canvas::DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Color key) {
+    int dx = x, dy = y, sx = srcRect.Left, sy = srcRect.Top;
+    int w = srcRect.Width(), h = srcRect.Height();
+    if (!ClipCopy(dx, dy, sx, sy, w, h, image_, src.image_))
+        return;
+    const QRgb keyRgb = ToQRgb(key) & 0xFFFFFF;
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(src.image_.constScanLine(sy + row)) + sx;
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(dy + row)) + dx;
+        for (int col = 0; col < w; ++col) {
+            if ((from[col] & 0xFFFFFF) != keyRgb)
+                to[col] = from[col] | 0xFF000000;
+        }
+    }
+    Changed();
+}
+
+QFont Canvas::Font() const {
+    QFont font(fontName_);
+    font.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
+    font.setBold(fontBold_);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+int Canvas::TextWidth(const QString& text) const { return QFontMetrics(Font()).horizontalAdvance(text); }
+
+int Canvas::TextHeight(const QString& text) const {
+    Q_UNUSED(text);
+    return QFontMetrics(Font()).height();
+}
+
+void Canvas::TextOut(int x, int y, const QString& text) {
+    if (image_.isNull())
+        return;
+    const QFont font = Font();
+    const QFontMetrics metrics(font);
+    if (!transparentText_)
+        FillClipped(x, y, x + metrics.horizontalAdvance(text), y + metrics.height(), brush_);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    painter.setPen(QColor(ToQRgb(fontColor_)));
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    painter.end();
+    Changed();
+}
+
+}  // namespace tk

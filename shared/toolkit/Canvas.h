@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace tk {
+
+// A colour as the games store it: 0x00BBGGRR, red in the low byte.
+using Color = std::uint32_t;
+
+constexpr Color RGB(int r, int g, int b) {
+    return Color(r & 0xFF) | (Color(g & 0xFF) << 8) | (Color(b & 0xFF) << 16);
+}
+constexpr int RedOf(Color c) { return int(c & 0xFF); }
+constexpr int GreenOf(Color c) { return int((c >> 8) & 0xFF); }
+constexpr int BlueOf(Color c) { return int((c >> 16) & 0xFF); }
+
+constexpr Color clBlack = 0x000000;
+constexpr Color clWhite = 0xFFFFFF;
+// Pure magenta: the key colour of every sprite and tile sheet.
+constexpr Color clKey = 0xFF00FF;
+
+QRgb ToQRgb(Color c);
+Color FromQRgb(QRgb q);
+
+// Left, top, right, bottom; right and bottom are outside the rectangle.
+struct Rect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool operator==(const Rect&) const = default;
+};
+
+// A drawing surface over a 32-bit image. Sizes of fonts are points at 96 dpi,
+// so what is drawn never depends on the screen. Text is drawn without
+// antialiasing so that every pixel is one of the colours asked for.
+class Canvas {
+public:
+    Canvas();
+    Canvas(int width, int height);  // filled white
+    explicit Canvas(QImage image);  // converted to RGB32
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    bool IsEmpty() const { return image_.isNull(); }
+    // New size; the contents become white.
+    void SetSize(int width, int height);
+
+    Color BrushColor() const { return brush_; }
+    void SetBrushColor(Color c) { brush_ = c; }
+    Color PenColor() const { return pen_; }
+    void SetPenColor(Color c) { pen_ = c; }
+    Color FontColor() const { return fontColor_; }
+    void SetFontColor(Color c) { fontColor_ = c; }
+    QString FontName() const { return fontName_; }
+    void SetFontName(const QString& name) { fontName_ = name; }
+    int FontSize() const { return fontSize_; }  // points
+    void SetFontSize(int points) { fontSize_ = points; }
+    bool FontBold() const { return fontBold_; }
+    void SetFontBold(bool bold) { fontBold_ = bold; }
+    bool TransparentText() const { return transparentText_; }
+    void SetTransparentText(bool t) { transparentText_ = t; }
+
+    // Fills r with the brush; right and bottom edges excluded.
+    void FillRect(const Rect& r);
+    // One-pixel pen border on the edges of r (right and bottom excluded), brush inside.
+    void Rectangle(const Rect& r);
+    int PenX() const { return penX_; }
+    int PenY() const { return penY_; }
+    void MoveTo(int x, int y);
+    // One-pixel line from the pen position to (x, y); (x, y) itself is not painted.
+    void LineTo(int x, int y);
+
+    // Off-canvas reads give 0; off-canvas writes are ignored.
+    Color Pixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+
+    // Copies src's rectangle srcRect onto dest (same size), clipped to both canvases.
+    void CopyRect(const Rect& dest, const Canvas& src, const Rect& srcRect);
+    // Copies srcRect of src with its top-left at (x, y), skipping pixels of the key colour.
+    void DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Color key = clKey);
+
+    // Draws text with its top-left corner at (x, y) in the font colour; unless
+    // transparent, its box of TextWidth x TextHeight is filled with the brush first.
+    void TextOut(int x, int y, const QString& text);
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
+
+    // Called after every drawing operation, so that a widget showing this
+    // canvas can repaint. Batches of changes coalesce in the widget.
+    void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+private:
+    void Changed();
+    void FillClipped(int left, int top, int right, int bottom, Color c);
+    QFont Font() const;
+
+    QImage image_;
+    Color brush_ = clWhite;
+    Color pen_ = clBlack;
+    Color fontColor_ = clBlack;
+    QString fontName_ = QStringLiteral("Arial");
+    int fontSize_ = 8;
+    bool fontBold_ = false;
+    bool transparentText_ = false;
+    int penX_ = 0;
+    int penY_ = 0;
+    std::function<void()> onChange_;
+};
+
+// A pixel size for a point size at 96 dpi, rounded as the original platform did.
+int PointsToPixels(int points);
+
+}  // namespace tk

@@ -1,0 +1,145 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace tk {
+
+namespace {
+
+struct DialogSeams {
+    QString title;
+    std::function<int(const testing::MessageBoxCall&)> answerer;
+    std::vector<testing::MessageBoxCall> boxes;
+    std::function<bool(const QString&)> shellHandler;
+    std::vector<QString> opens;
+};
+
+DialogSeams& Seams() {
+    static DialogSeams seams;
+    return seams;
+}
+
+int FirstButton(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return mrOk;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return mrYes;
+    case MsgButtons::RetryCancel: return mrRetry;
+    }
+    return mrOk;
+}
+
+QMessageBox::Icon ToQt(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowForReal(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
+    // The original platform breaks lines at a bare carriage return.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    QMessageBox box(ToQt(icon), caption, shown, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (buttons) {
+    case MsgButtons::Ok: choices = {{QMessageBox::Ok, mrOk}}; break;
+    case MsgButtons::OkCancel: choices = {{QMessageBox::Ok, mrOk}, {QMessageBox::Cancel, mrCancel}}; break;
+    case MsgButtons::YesNo: choices = {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}}; break;
+    case MsgButtons::YesNoCancel:
+        choices = {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}, {QMessageBox::Cancel, mrCancel}};
+        break;
+    case MsgButtons::RetryCancel: choices = {{QMessageBox::Retry, mrRetry}, {QMessageBox::Cancel, mrCancel}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const Choice& c : choices)
+        set |= c.button;
+    box.setStandardButtons(set);
+    box.setDefaultButton(choices.front().button);
+    // Closing the box by its title bar answers as Cancel where there is one,
+    // otherwise as the only (OK) button, as on the original platform.
+    const bool hasCancel = buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel ||
+                           buttons == MsgButtons::RetryCancel;
+    box.setEscapeButton(hasCancel ? QMessageBox::Cancel : choices.front().button);
+    const int pressed = box.exec();
+    for (const Choice& c : choices) {
+        if (c.button == pressed)
+            return c.result;
+    }
+    return hasCancel ? mrCancel : choices.front().result;
+}
+
+}  // namespace
+
+void SetApplicationTitle(const QString& title) {
+    Seams().title = title;
+    QGuiApplication::setApplicationDisplayName(title);
+}
+
+QString ApplicationTitle() { return Seams().title; }
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
+    DialogSeams& s = Seams();
+    testing::MessageBoxCall call{text, caption, icon, buttons, 0};
+    if (s.answerer) {
+        call.result = s.answerer(call);
+    } else {
+        call.result = ShowForReal(parent, text, caption, icon, buttons);
+    }
+    s.boxes.push_back(call);
+    return call.result;
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    MessageBox(parent, text, ApplicationTitle(), MsgIcon::None, MsgButtons::Ok);
+}
+
+bool ShellOpen(const QString& target) {
+    DialogSeams& s = Seams();
+    s.opens.push_back(target);
+    if (s.shellHandler)
+        return s.shellHandler(target);
+    return QDesktopServices::openUrl(QUrl(target, QUrl::StrictMode));
+}
+
+namespace testing {
+
+void AnswerMessageBoxes(std::function<int(const MessageBoxCall&)> answerer) { Seams().answerer = std::move(answerer); }
+
+void AnswerMessageBoxesWithDefault() {
+    AnswerMessageBoxes([](const MessageBoxCall& call) { return FirstButton(call.buttons); });
+}
+
+const std::vector<MessageBoxCall>& MessageBoxLog() { return Seams().boxes; }
+
+void ClearMessageBoxLog() { Seams().boxes.clear(); }
+
+void InterceptShellOpen(std::function<bool(const QString&)> handler) { Seams().shellHandler = std::move(handler); }
+
+const std::vector<QString>& ShellOpenLog() { return Seams().opens; }
+
+void ClearShellOpenLog() { Seams().opens.clear(); }
+
+void ResetDialogs() {
+    DialogSeams& s = Seams();
+    s.answerer = nullptr;
+    s.boxes.clear();
+    s.shellHandler = nullptr;
+    s.opens.clear();
+}
+
+}  // namespace testing
+}  // namespace tk

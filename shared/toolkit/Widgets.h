@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+
+namespace tk {
+
+// Shows a canvas at one image pixel per device-independent pixel; whole-pixel
+// scaling on high-density screens keeps pixel art sharp. Repaints whenever
+// the canvas changes. The canvas is borrowed.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+    void SetCanvas(Canvas* canvas);
+    Canvas* GetCanvas() const { return canvas_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Canvas* canvas_ = nullptr;
+};
+
+// A plain panel with a raised one-pixel bevel, a colour, a tag and a click handler.
+class Panel : public QFrame {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent = nullptr);
+    Color GetColor() const { return color_; }
+    void SetColor(Color c);
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+    // The handler gets the clicked panel, as a click event gets its sender.
+    void SetOnClick(std::function<void(Panel*)> handler) { onClick_ = std::move(handler); }
+    // Runs the click handler as a click would.
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Color color_ = clWhite;
+    int tag_ = 0;
+    std::function<void(Panel*)> onClick_;
+};
+
+// Centres a top-level window on the screen it is on, or over another window.
+void CenterOnScreen(QWidget* window);
+void CenterOver(QWidget* window, const QWidget* over);
+
+// Gives a top-level window a fixed client size (no resizing by the user).
+void SetFixedClientSize(QWidget* window, int width, int height);
+
+}  // namespace tk
