@@ -11,6 +11,7 @@ endif()
 function(games_add_program exe lib main)
   qt_add_executable(${exe} WIN32 MACOSX_BUNDLE ${main})
   target_link_libraries(${exe} PRIVATE ${lib})
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   install(TARGETS ${exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
 endfunction()
 

@@ -41,6 +41,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     FormCreate();
+    adjustSize();
     tk::CenterOnScreen(this);
 }
 
