@@ -1,0 +1,97 @@
+#include "Dialogs.h"
+#include "RandomPlayer.h"
+#include "UnitFormMain.h"
+#include "Widgets.h"
+
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <bitset>
+
+namespace {
+
+// Plays random clicks, commands, keys and About showings against the real
+// window, and checks after every event that the board matches an
+// independent reckoning of the same moves, that every panel shows its state,
+// and that "You win!" came exactly with the click that completed the board.
+TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
+    const auto run = tk::testing::RandomPlayerRun::FromEnvironment(20000);
+    tk::testing::Dice dice(run.seed);
+    tk::testing::AnswerMessageBoxes([&](const tk::testing::MessageBoxCall&) { return tk::mrOk; });
+
+    TFormMain form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    std::bitset<26> expected;  // bit n: cell n black
+    // Random clicks almost never complete the board; now and then the player
+    // starts over and clicks a known solution in a random order instead.
+    std::vector<int> planned;
+
+    long winsSeen = 0;
+    for (long event = 0; event < run.events; ++event) {
+        SCOPED_TRACE(run.Replay(event));
+        const std::size_t boxesBefore = tk::testing::MessageBoxLog().size();
+        bool expectWin = false;
+        if (planned.empty() && dice.Chance(1)) {
+            planned = {2, 3, 5, 7, 8, 9, 13, 14, 15, 16, 17, 19, 20, 21, 22};
+            for (std::size_t i = planned.size() - 1; i > 0; --i)
+                std::swap(planned[i], planned[dice.Below(int(i) + 1)]);
+            form.N2Click();
+            expected.reset();
+        }
+        const int roll = planned.empty() ? dice.Below(100) : 0;
+        if (roll < 80) {
+            int n = 1 + dice.Below(25);
+            if (!planned.empty()) {
+                n = planned.back();
+                planned.pop_back();
+            }
+            auto flip = [&](int m) { expected.flip(m); };
+            flip(n);
+            if (n > 5)
+                flip(n - 5);
+            if (n < 21)
+                flip(n + 5);
+            if (n % 5 != 0)
+                flip(n + 1);
+            if (n % 5 != 1)
+                flip(n - 1);
+            expectWin = expected.count() == 25;
+            if (dice.Chance(10))
+                QTest::mouseClick(form.PanelOf(n), Qt::LeftButton);
+            else
+                form.PanelOf(n)->Click();
+        } else if (roll < 85) {
+            form.N2->trigger();
+            expected.reset();
+        } else if (roll < 90) {
+            form.N1->trigger();
+        } else if (roll < 93) {
+            tk::testing::CloseNextModalDialog();
+            form.NAbout->trigger();
+        } else {
+            const int keys[] = {Qt::Key_Left, Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_A, Qt::Key_5};
+            QTest::keyClick(&form, Qt::Key(keys[dice.Below(6)]));
+        }
+
+        for (int n = 1; n <= 25; ++n) {
+            ASSERT_EQ(form.StateOf(n), expected[n] ? 1 : 0) << "cell " << n;
+            ASSERT_EQ(form.PanelOf(n)->GetColor(), expected[n] ? tk::clBlack : tk::clWhite) << "cell " << n;
+            ASSERT_EQ(form.PanelOf(n)->Tag(), n);
+        }
+        ASSERT_EQ(form.CheckWin(), expected.count() == 25);
+        const auto& log = tk::testing::MessageBoxLog();
+        const std::size_t wins = std::count_if(log.begin() + boxesBefore, log.end(), [](const auto& call) {
+            return call.text == QStringLiteral("You win!");
+        });
+        ASSERT_EQ(wins, expectWin ? 1u : 0u);
+        winsSeen += long(wins);
+    }
+    if (run.events >= 5000) {
+        EXPECT_GT(winsSeen, 0) << "the run should have reached a win";
+    }
+}
+
+}  // namespace
