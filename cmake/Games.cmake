@@ -8,11 +8,38 @@ if(GAMES_SANITIZE)
 endif()
 
 # games_add_program(<Exe> <lib> <main.cpp>): the thin executable of a program.
+# Also installs the program's desktop entry, AppStream metainfo and icons, and
+# gives it its icon on Windows and macOS.
 function(games_add_program exe lib main)
-  qt_add_executable(${exe} WIN32 MACOSX_BUNDLE ${main})
+  get_filename_component(program ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(art ${PROJECT_SOURCE_DIR}/resources/${program})
+  set(id org.example.games.${exe})
+  set(platform_sources)
+  if(WIN32 AND EXISTS ${art}/icon.ico)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${exe}.rc)
+    file(WRITE ${rc} "IDI_ICON1 ICON \"${art}/icon.ico\"\n")
+    list(APPEND platform_sources ${rc})
+  endif()
+  if(APPLE AND EXISTS ${art}/icon.icns)
+    set_source_files_properties(${art}/icon.icns PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
+    list(APPEND platform_sources ${art}/icon.icns)
+  endif()
+  qt_add_executable(${exe} WIN32 MACOSX_BUNDLE ${main} ${platform_sources})
   target_link_libraries(${exe} PRIVATE ${lib})
-  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_target_properties(${exe} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    MACOSX_BUNDLE_BUNDLE_NAME ${exe}
+    MACOSX_BUNDLE_GUI_IDENTIFIER ${id}
+    MACOSX_BUNDLE_ICON_FILE icon.icns)
   install(TARGETS ${exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size 16 32 48 64 128 256)
+    if(EXISTS ${art}/icon-${size}.png)
+      install(FILES ${art}/icon-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
+    endif()
+  endforeach()
 endfunction()
 
 # games_add_resources(<lib> <dir>): compiles every picture of resources/<dir>

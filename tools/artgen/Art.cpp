@@ -1,5 +1,6 @@
 #include "Art.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -75,10 +76,83 @@ void WritePng(const QImage& image, const QString& path) {
         Fail(QStringLiteral("cannot write ") + path);
 }
 
+namespace {
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        Fail(QStringLiteral("cannot encode PNG"));
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        Fail(QStringLiteral("cannot write ") + path);
+}
+
+void PutBig32(QByteArray& out, quint32 v) {
+    for (int i = 3; i >= 0; --i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// A Windows icon whose images are stored as PNG.
+void WriteIco(const std::vector<std::pair<int, QByteArray>>& pngs, const QString& path) {
+    QByteArray out;
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, quint16(pngs.size()));
+    quint32 offset = quint32(6 + 16 * pngs.size());
+    for (const auto& [size, png] : pngs) {
+        out.append(char(size >= 256 ? 0 : size));
+        out.append(char(size >= 256 ? 0 : size));
+        out.append('\0');
+        out.append('\0');
+        Put16(out, 1);
+        Put16(out, 32);
+        Put32(out, quint32(png.size()));
+        Put32(out, offset);
+        offset += quint32(png.size());
+    }
+    for (const auto& entry : pngs)
+        out.append(entry.second);
+    WriteFile(path, out);
+}
+
+// A macOS icon family with PNG entries.
+void WriteIcns(const std::vector<std::pair<int, QByteArray>>& pngs, const QString& path) {
+    QByteArray body;
+    for (const auto& [size, png] : pngs) {
+        const char* type = size == 16 ? "icp4" : size == 32 ? "icp5" : size == 64 ? "icp6" : size == 128 ? "ic07"
+                                                                                                     : "ic08";
+        body.append(type, 4);
+        PutBig32(body, quint32(png.size() + 8));
+        body.append(png);
+    }
+    QByteArray out("icns");
+    PutBig32(out, quint32(body.size() + 8));
+    out.append(body);
+    WriteFile(path, out);
+}
+
+}  // namespace
+
 void WriteIconSet(const QString& dir, const std::function<QImage(int size)>& draw) {
     WriteBmp24(draw(32), dir + QStringLiteral("/MAINICON.bmp"));
-    for (int size : {16, 32, 48, 64, 128, 256})
-        WritePng(draw(size), dir + QStringLiteral("/icon-%1.png").arg(size));
+    std::vector<std::pair<int, QByteArray>> ico;
+    std::vector<std::pair<int, QByteArray>> icns;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage image = draw(size);
+        WritePng(image, dir + QStringLiteral("/icon-%1.png").arg(size));
+        const QByteArray png = PngBytes(image);
+        ico.emplace_back(size, png);
+        if (size != 48)
+            icns.emplace_back(size, png);
+    }
+    WriteIco(ico, dir + QStringLiteral("/icon.ico"));
+    WriteIcns(icns, dir + QStringLiteral("/icon.icns"));
 }
 
 }  // namespace art

@@ -29,8 +29,9 @@ struct Registrar {
 void WriteBmp24(const QImage& image, const QString& path);
 // Writes image as PNG (for icons used by the desktop).
 void WritePng(const QImage& image, const QString& path);
-// Writes a program icon: MAINICON.bmp (32 x 32, the About picture) and
-// icon-<size>.png at 16, 32, 48, 64, 128 and 256 pixels, all from one
+// Writes a program icon: MAINICON.bmp (32 x 32, the About picture),
+// icon-<size>.png at 16, 32, 48, 64, 128 and 256 pixels, icon.ico and
+// icon.icns for Windows and macOS, all from one
 // drawing function that paints into a square of the given size.
 void WriteIconSet(const QString& dir, const std::function<QImage(int size)>& draw);
 
