@@ -35,6 +35,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
         // The top row sits one pixel above the client area, as the design has it.
         panel->setGeometry(50 * column, 50 * row - 1, 50, 50);
         panel->SetColor(tk::clWhite);
+        panel->setAccessibleName(QStringLiteral("Panel %1, row %2, column %3").arg(n).arg(row + 1).arg(column + 1));
+        panel->setAccessibleDescription(QStringLiteral("white"));
         panel->SetOnClick([this](tk::Panel* sender) { PanelClick(sender); });
         designPanels_[n] = panel;
     }
@@ -68,6 +70,11 @@ void TFormMain::ResetCells() {
 void TFormMain::Change(int n) {
     States[n] ^= 1;
     Panels[n]->SetColor(States[n] == 1 ? tk::RGB(0, 0, 0) : tk::RGB(255, 255, 255));
+    ShowStateToScreenReaders(n);
+}
+
+void TFormMain::ShowStateToScreenReaders(int n) {
+    Panels[n]->setAccessibleDescription(States[n] == 1 ? QStringLiteral("black") : QStringLiteral("white"));
 }
 
 bool TFormMain::CheckWin() const {
@@ -103,8 +110,10 @@ void TFormMain::N1Click() {
 
 void TFormMain::N2Click() {
     ResetCells();
-    for (int n = 1; n <= CellCount; ++n)
+    for (int n = 1; n <= CellCount; ++n) {
         Panels[n]->SetColor(tk::RGB(255, 255, 255));
+        ShowStateToScreenReaders(n);
+    }
 }
 
 void TFormMain::NAboutClick() { ShowAboutDialog(this, AboutProgram::Lighting); }

@@ -44,6 +44,7 @@ private:
     void FormCreate();
     void SetEnglishCaptions();
     void ResetCells();
+    void ShowStateToScreenReaders(int n);
 
     // Index 1 to 25 as the cells are numbered; entry 0 is unused.
     std::array<tk::Panel*, CellCount + 1> Panels{};

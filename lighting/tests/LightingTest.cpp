@@ -133,6 +133,12 @@ TEST_F(LightingTest, MouseClickOnAPanelPlays) {
     const QImage shot = form.PanelOf(13)->grab().toImage();
     EXPECT_EQ(shot.pixelColor(25, 25), QColor(0, 0, 0));
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(255, 255, 255));  // the raised bevel's light edge
+    // A screen reader can tell where each panel is and what colour it shows.
+    EXPECT_EQ(form.PanelOf(13)->accessibleName(), QStringLiteral("Panel 13, row 3, column 3"));
+    EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("black"));
+    EXPECT_EQ(form.PanelOf(1)->accessibleDescription(), QStringLiteral("white"));
+    form.N2Click();
+    EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("white"));
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ int ShowForReal(QWidget* parent, const QString& text, const QString& caption, Ms
 
 void SetApplicationTitle(const QString& title) {
     Seams().title = title;
-    QGuiApplication::setApplicationDisplayName(title);
 }
 
 QString ApplicationTitle() { return Seams().title; }

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots: starts each program in a real window under
+# Xvfb with a window manager, brings it to a representative moment and saves
+# docs/<program>.png.
+# Usage: tools/screenshots.sh [build dir]   (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+bin="$build/bin"
+out=docs
+mkdir -p "$out"
+
+display=:77
+Xvfb $display -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill $wm $xvfb 2> /dev/null || true' EXIT
+export DISPLAY=$display
+sleep 1
+xsetroot -solid '#3a6b8c'
+openbox > /dev/null 2>&1 &
+wm=$!
+sleep 1
+
+# window_of <title>: the id of the program's visible window with that title.
+window_of() {
+  local id=""
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | tail -n 1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "${4:-0.2}"; }
+
+# shot <file> <window id>...: the area around the given windows, frames included.
+shot() {
+  local file="$1"; shift
+  local x0=100000 y0=100000 x1=0 y1=0
+  for id in "$@"; do
+    local info X Y WIDTH HEIGHT
+    info=$(xwininfo -id "$id")
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info")
+    WIDTH=$(sed -n 's/^ *Width: *//p' <<< "$info")
+    HEIGHT=$(sed -n 's/^ *Height: *//p' <<< "$info")
+    # The frame that the window manager draws around the client.
+    local extents left=0 right=0 top=0 bottom=0
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r left right top bottom <<< "$extents"
+    X=$((X - left)); Y=$((Y - top)); WIDTH=$((WIDTH + left + right)); HEIGHT=$((HEIGHT + top + bottom))
+    [ $X -lt $x0 ] && x0=$X; [ $Y -lt $y0 ] && y0=$Y
+    [ $((X + WIDTH)) -gt $x1 ] && x1=$((X + WIDTH)); [ $((Y + HEIGHT)) -gt $y1 ] && y1=$((Y + HEIGHT))
+  done
+  [ $x0 -lt 0 ] && x0=0; [ $y0 -lt 0 ] && y0=0
+  import -window root -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage "$out/$file"
+  echo "screenshot: $out/$file"
+}
+
+lighting() {
+  "$bin/Lighting" & local pid=$!
+  local w; w=$(window_of "Lighting Grid Game")
+  for cell in 2 3 5 7 8 9 13 14; do
+    local col=$(((cell - 1) % 5)) row=$(((cell - 1) / 5))
+    click "$w" $((25 + 50 * col)) $((45 + 50 * row)) 0.1
+  done
+  sleep 0.5
+  shot lighting.png "$w"
+  kill $pid
+}
+
+for program in lighting snake slider stackfall tallycard; do
+  if declare -F "$program" > /dev/null; then
+    "$program"
+  fi
+done
