@@ -70,6 +70,20 @@ lighting() {
   kill $pid
 }
 
+tallycard() {
+  "$bin/Tallycard" & local pid=$!
+  local w; w=$(window_of "24 points card Game\\(Stand-alone\\)")
+  xdotool windowactivate --sync "$w"; sleep 0.3
+  xdotool key --window "$w" F2; sleep 1.2
+  click "$w" 300 280
+  xdotool type --delay 60 "1+2+3+4"; sleep 0.3
+  xdotool key Return; sleep 0.8
+  local box; box=$(xdotool search --onlyvisible --name "." 2> /dev/null | while read -r id; do
+    [ "$id" != "$w" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"; done | tail -n 1)
+  shot tallycard.png "$w" ${box:+"$box"}
+  kill $pid
+}
+
 for program in lighting snake slider stackfall tallycard; do
   if declare -F "$program" > /dev/null; then
     "$program"

@@ -55,7 +55,8 @@ private:
 void CenterOnScreen(QWidget* window);
 void CenterOver(QWidget* window, const QWidget* over);
 
-// Gives a top-level window a fixed client size (no resizing by the user).
+// Gives a top-level window a fixed size inside its frame, a menu bar included
+// (no resizing by the user).
 void SetFixedClientSize(QWidget* window, int width, int height);
 
 }  // namespace tk

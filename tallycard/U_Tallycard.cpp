@@ -1,0 +1,342 @@
+#include "U_Tallycard.h"
+
+#include "Dialogs.h"
+#include "Keys.h"
+#include "Random.h"
+#include "U_help.h"
+#include "UnitFormAbout.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ClientWidth = 647;
+constexpr int ClientHeight = 338;
+constexpr int CardBack = 100;
+
+QFont ArialFont(int pixels) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The counter's face is a bitmap font of the original platform; where it is
+// missing its TrueType successor or a metric twin of Arial stands in, and
+// failing those any sans-serif face.
+QFont CounterFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+// Alt with a character key is a menu key, not typing (Ctrl+Alt is AltGr,
+// which types). One that no menu command takes types nothing either.
+bool IsMenuKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return !event->text().isEmpty() && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+}
+
+// Whether a key event arrives as a typed character, as a character message
+// would: navigation keys and Delete do not, Ctrl with a letter does (as its
+// control code).
+bool IsTypedCharacter(const QKeyEvent* event) {
+    if (event->text().isEmpty() || IsMenuKey(event))
+        return false;
+    switch (event->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+TCardImage::TCardImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Picture.SetOnChange([this] { update(); });
+}
+
+void TCardImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const tk::Canvas& bitmap = Picture.Bitmap();
+    if (bitmap.IsEmpty()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
+    // The pictures are drawn at half the slot's size; smoothing keeps their
+    // lines even when stretched.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(rect(), bitmap.Image());
+}
+
+TFrm_Point::TFrm_Point(QWidget* parent) : QMainWindow(parent) {
+    BuildDesign();
+    Tim_Point.SetEnabled(false);
+    Tim_Point.SetInterval(1000);
+    Tim_Point.SetOnTimer([this] { Tim_PointTimer(); });
+    FormCreate();
+}
+
+TFrm_Point::~TFrm_Point() {
+    Tim_Point.SetEnabled(false);
+}
+
+void TFrm_Point::BuildDesign() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(ArialFont(12));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+
+    Image1 = new TCardImage(client);
+    Image1->setGeometry(493, 6, 140, 190);
+    Image2 = new TCardImage(client);
+    Image2->setGeometry(333, 6, 140, 190);
+    Image3 = new TCardImage(client);
+    Image3->setGeometry(173, 6, 140, 190);
+    Image4 = new TCardImage(client);
+    Image4->setGeometry(13, 6, 140, 190);
+
+    E_Point = new QLineEdit(client);
+    E_Point->setGeometry(165, 247, 308, 23);
+    E_Point->installEventFilter(this);
+    // Enter reaches Calculate through the box's key-down handler only, so no
+    // button may take it as a default button.
+    Btn_Calc = new QPushButton(client);
+    Btn_Calc->setGeometry(286, 280, 99, 25);
+    Btn_Calc->setEnabled(false);
+    Btn_Calc->setAutoDefault(false);
+    connect(Btn_Calc, &QPushButton::clicked, this, [this] { Btn_CalcClick(); });
+
+    Menu_Point = menuBar();
+    N_GameRu = new QAction(this);
+    N_GameRu->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(N_GameRu, &QAction::triggered, this, [this] { N_GameRuClick(); });
+    N_Start = new QAction(this);
+    N_Start->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(N_Start, &QAction::triggered, this, [this] { N_StartClick(); });
+    N_About = new QAction(this);
+    connect(N_About, &QAction::triggered, this, [this] { N_AboutClick(); });
+    Menu_Point->addAction(N_GameRu);
+    Menu_Point->addAction(N_Start);
+    Menu_Point->addAction(N_About);
+
+    Label1 = new QLabel(client);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label2 = new QLabel(client);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lab_Time = new QLabel(QStringLiteral("0"), client);
+    Lab_Time->setFont(CounterFont());
+    Lab_Time->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lab_Time->setGeometry(114, 315, 160, 13);
+
+    But_ReSet = new QPushButton(client);
+    But_ReSet->setGeometry(540, 312, 106, 25);
+    But_ReSet->setAutoDefault(false);
+    connect(But_ReSet, &QPushButton::clicked, this, [this] { But_ReSetClick(); });
+
+    setTabOrder(E_Point, Btn_Calc);
+    setTabOrder(Btn_Calc, But_ReSet);
+    E_Point->setFocus();
+
+    // The client area keeps its design size; the menu bar sits above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFrm_Point::FormCreate() {
+    for (int card = 1; card <= 4; ++card) CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack));
+    SetEnglishCaptions();
+}
+
+void TFrm_Point::SetEnglishCaptions() {
+    setWindowTitle(QStringLiteral("24 points card Game(Stand-alone)"));
+    Label1->setText(QStringLiteral("Use time(s):"));
+    Label2->setText(QStringLiteral("Enter mathematical expression:"));
+    Btn_Calc->setText(QStringLiteral("Calculate"));
+    But_ReSet->setText(QStringLiteral("Start Game"));
+    N_GameRu->setText(QStringLiteral("Rules of the game(F1)"));
+    N_Start->setText(QStringLiteral("Start Game(F2)"));
+    N_About->setText(QStringLiteral("About(&A)"));
+
+    // Both labels size themselves to their text; Label1 keeps its right edge.
+    const int width1 = Label1->fontMetrics().horizontalAdvance(Label1->text());
+    Label1->setGeometry(113 - width1, 312, width1, 15);
+    const int width2 = Label2->fontMetrics().horizontalAdvance(Label2->text());
+    Label2->setGeometry(166, 224, width2, 15);
+}
+
+TCardImage* TFrm_Point::CardSlot(int card) const {
+    switch (card) {
+        case 1: return Image1;
+        case 2: return Image2;
+        case 3: return Image3;
+        case 4: return Image4;
+        default: return nullptr;
+    }
+}
+
+std::string TFrm_Point::ExpressionText() const {
+    // One byte per character, as the box's single-byte text holds it; a
+    // character outside Latin-1 becomes "?", which no rule reads as part of
+    // an expression either.
+    return E_Point->text().toLatin1().toStdString();
+}
+
+void TFrm_Point::N_StartClick() {
+    TimeCount = 0;
+    Btn_Calc->setEnabled(true);
+    Tim_Point.SetEnabled(true);
+    tk::Random::Randomize();
+    CardValues.assign(4, 0);
+    for (std::int32_t& value : CardValues) value = tk::Random::Next(13) + 1;
+    for (int card = 1; card <= 4; ++card)
+        CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack + CardValues[std::size_t(card) - 1]));
+}
+
+void TFrm_Point::But_ReSetClick() {
+    But_ReSet->setText(QStringLiteral("Resume"));
+    N_Start->setText(QStringLiteral("Resume"));
+    N_StartClick();
+    E_Point->clear();
+}
+
+void TFrm_Point::Tim_PointTimer() {
+    ++TimeCount;
+    Lab_Time->setText(QString::number(TimeCount));
+}
+
+bool TFrm_Point::isInputValid() {
+    return tally::isInputValid(ExpressionText(), CardValues);
+}
+
+void TFrm_Point::Btn_CalcClick() {
+    if (E_Point->text().isEmpty()) {
+        tk::MessageBox(this, QStringLiteral("Please enter a mathematical expression!"), QStringLiteral("Information"),
+                       tk::MsgIcon::Information, tk::MsgButtons::Ok);
+        return;
+    }
+    Tim_Point.SetEnabled(false);
+
+    // Every failure of the check or the evaluation ends here, in one report.
+    bool valid = false;
+    std::int32_t value = 0;
+    bool failed = false;
+    try {
+        valid = isInputValid();
+        if (valid)
+            value = TotalCompute(ExpressionText());
+    } catch (const tally::EExpressionError&) {
+        failed = true;
+    }
+
+    if (failed) {
+        tk::MessageBox(this, QStringLiteral("Your input is wrong"), QStringLiteral("Error"), tk::MsgIcon::Warning,
+                       tk::MsgButtons::Ok);
+        Tim_Point.SetEnabled(true);
+    } else if (!valid) {
+        tk::MessageBox(this, QStringLiteral("Please enter the number of poker!"), QStringLiteral("Error"),
+                       tk::MsgIcon::Error, tk::MsgButtons::Ok);
+        Tim_Point.SetEnabled(true);
+    } else if (std::abs(double(value) - 24.0) < 0.001) {
+        tk::MessageBox(this, QStringLiteral("Success!"), QStringLiteral("Correct"), tk::MsgIcon::Information,
+                       tk::MsgButtons::Ok);
+        N_StartClick();
+        E_Point->clear();
+    } else {
+        tk::MessageBox(this,
+                       QStringLiteral("The expression you entered the calculation results") +
+                           QString::fromStdString(tally::IntToStr(value)) + QStringLiteral("!"),
+                       QStringLiteral("Error"), tk::MsgIcon::Error, tk::MsgButtons::Ok);
+        Tim_Point.SetEnabled(true);
+    }
+}
+
+void TFrm_Point::FormCloseQuery(QObject*, bool& CanClose) {
+    CanClose = tk::MessageBox(this, QStringLiteral("Do you want to quit the game?"), QStringLiteral("Question"),
+                              tk::MsgIcon::Question, tk::MsgButtons::OkCancel) == tk::mrOk;
+}
+
+void TFrm_Point::N_GameRuClick() {
+    if (!Frm_Help)
+        return;
+    Frm_Help->show();
+    Frm_Help->raise();
+    Frm_Help->activateWindow();
+}
+
+void TFrm_Point::N_AboutClick() {
+    ShowAboutDialog(this, AboutProgram::Tallycard);
+}
+
+void TFrm_Point::E_PointKeyPress(QObject*, QChar& key) {
+    // Before the first deal the box takes anything.
+    if (!Btn_Calc->isEnabled())
+        return;
+    if (tally::IsValidChar(key.unicode()))
+        return;
+    tk::MessageBox(this, QStringLiteral("请输入合法字符!"), QStringLiteral("系统提示"), tk::MsgIcon::Warning,
+                   tk::MsgButtons::Ok);
+    key = QChar(0);
+}
+
+void TFrm_Point::E_PointKeyDown(QObject*, int key, Qt::KeyboardModifiers) {
+    if (key == tk::VK_RETURN && !E_Point->text().isEmpty() && Btn_Calc->isEnabled())
+        Btn_CalcClick();
+}
+
+void TFrm_Point::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(this, canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFrm_Point::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == E_Point && event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Key-down comes before the character it types, as on the original platform.
+        E_PointKeyDown(E_Point, tk::VirtualKeyOf(keyEvent), keyEvent->modifiers());
+        if (IsMenuKey(keyEvent))
+            return true;
+        if (IsTypedCharacter(keyEvent)) {
+            // One event may carry several characters (composed input); each
+            // passes the filter, and one refused character refuses them all.
+            bool refused = false;
+            for (QChar key : keyEvent->text()) {
+                E_PointKeyPress(E_Point, key);
+                refused = refused || key.isNull();
+            }
+            if (refused)
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrm_Point::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centered_) {
+        centered_ = true;
+        tk::CenterOnScreen(this);
+    }
+}

@@ -1,0 +1,74 @@
+#include "U_help.h"
+
+#include "Widgets.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TFrm_Help* Frm_Help = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 454;
+constexpr int ClientHeight = 348;
+constexpr int MemoHeight = 304;
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const QStringList& lines) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setGeometry(0, 0, ClientWidth, MemoHeight);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setPlainText(lines.join(QChar('\n')));
+    return memo;
+}
+
+}  // namespace
+
+TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    setFont(font);
+    tk::SetFixedClientSize(this, ClientWidth, ClientHeight);
+
+    Memo1 = MakeMemo(this, {QStringLiteral("1. 点击“开始游戏”，游戏开始，系统发出四张牌。"),
+                            QStringLiteral("2. 用这四张牌的点数，只用 + - × ÷ 和括号，"),
+                            QStringLiteral("   算出结果 24。J、Q、K、A 都算作 1。"),
+                            QStringLiteral("   在文本框中写出算式，然后点击“计算”按钮。"), QString(),
+                            QStringLiteral("3. 系统计算结果，告诉您对还是错。"),
+                            QStringLiteral("   错了可以重新输入算式，直到算式正确为止。")});
+    Button1 = new QPushButton(this);
+    Button1->setGeometry(184, 308, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Memo2 = MakeMemo(this, EnglishRules());
+    Memo2->setTabChangesFocus(true);
+
+    FormCreate();
+    tk::CenterOnScreen(this);
+}
+
+QStringList TFrm_Help::EnglishRules() {
+    return {QStringLiteral("1. Click \"Start Game\", the game started, the system will send four cards."),
+            QStringLiteral("2.Require the user to use the number of poker shows, Just use + - x ÷  "),
+            QStringLiteral("   to calculate the result 24.you can use ()).  JQKA counted as 1."),
+            QStringLiteral("   And written expression in the text box, then click the \"Calculate\" button."),
+            QStringLiteral("  "),
+            QStringLiteral("3. Then system will calculate the results, telling the user is right or wrong."),
+            QStringLiteral("   If wrong, you can re-enter the new expression. Repeat the previous step. "),
+            QStringLiteral("   Until your expression is correct, then the system will count on the "),
+            QStringLiteral("   Congratulations!")};
+}
+
+void TFrm_Help::FormCreate() {
+    Button1->setText(QStringLiteral("Close"));
+    setWindowTitle(QStringLiteral("Rules of the game"));
+    Memo1->hide();
+    Memo2->show();
+}
+
+// For this secondary window closing means hiding: it keeps its text for the
+// next showing.
+void TFrm_Help::Button1Click() {
+    close();
+}

@@ -1,0 +1,25 @@
+#include "Dialogs.h"
+#include "Resources.h"
+#include "U_Tallycard.h"
+#include "U_help.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tk::SetApplicationTitle(QStringLiteral("Tallycard"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image())));
+
+    TFrm_Point Frm_Point;
+    TFrm_Help help;
+    Frm_Help = &help;
+    // Closing the card table ends the program even while the rules are open.
+    help.setAttribute(Qt::WA_QuitOnClose, false);
+
+    Frm_Point.show();
+    const int result = app.exec();
+    Frm_Help = nullptr;
+    return result;
+}
