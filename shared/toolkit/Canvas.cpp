@@ -44,8 +44,11 @@ void Canvas::FillClipped(int left, int top, int right, int bottom, Color c) {
     if (left >= right || top >= bottom)
         return;
     const QRgb q = ToQRgb(c);
+    // bits() detaches once; scanLine() would check for sharing on every row.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + left, line + right, q);
     }
 }
@@ -84,9 +87,11 @@ void Canvas::LineTo(int x, int y) {
     const QRgb q = ToQRgb(pen_);
     const int w = Width();
     const int h = Height();
+    uchar* bits = w > 0 && h > 0 ? image_.bits() : nullptr;
+    const qsizetype stride = image_.bytesPerLine();
     while (x0 != x || y0 != y) {
         if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h)
-            reinterpret_cast<QRgb*>(image_.scanLine(y0))[x0] = q;
+            reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] = q;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -153,9 +158,13 @@ void Canvas::CopyRect(const Rect& dest, const Canvas& src, const Rect& srcRect) 
     }
     if (!ClipCopy(dx, dy, sx, sy, w, h, image_, src.image_))
         return;
+    const uchar* srcBits = src.image_.constBits();
+    const qsizetype srcStride = src.image_.bytesPerLine();
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(src.image_.constScanLine(sy + row)) + sx;
-        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(dy + row)) + dx;
+        const auto* from = reinterpret_cast<const QRgb*>(srcBits + (sy + row) * srcStride) + sx;
+        auto* to = reinterpret_cast<QRgb*>(bits + (dy + row) * stride) + dx;
         std::copy(from, from + w, to);
     }
     Changed();
@@ -167,12 +176,17 @@ void Canvas::DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Col
     if (!ClipCopy(dx, dy, sx, sy, w, h, image_, src.image_))
         return;
     const QRgb keyRgb = ToQRgb(key) & 0xFFFFFF;
+    const uchar* srcBits = src.image_.constBits();
+    const qsizetype srcStride = src.image_.bytesPerLine();
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(src.image_.constScanLine(sy + row)) + sx;
-        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(dy + row)) + dx;
+        const auto* from = reinterpret_cast<const QRgb*>(srcBits + (sy + row) * srcStride) + sx;
+        auto* to = reinterpret_cast<QRgb*>(bits + (dy + row) * stride) + dx;
+        // Branch-free so that the compiler can blend whole vectors of pixels.
         for (int col = 0; col < w; ++col) {
-            if ((from[col] & 0xFFFFFF) != keyRgb)
-                to[col] = from[col] | 0xFF000000;
+            const QRgb pixel = from[col] | 0xFF000000;
+            to[col] = (pixel & 0xFFFFFF) != keyRgb ? pixel : to[col];
         }
     }
     Changed();
