@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Canvas.h"
+#include "Resources.h"
+#include "Timer.h"
+
+#include <cstdint>
+#include <vector>
+
+// One cell of the snake, or the food item.
+class TSnake {
+public:
+    TSnake(std::int32_t x, std::int32_t y, std::int32_t spriteRow, std::uint8_t direction)
+        : X(x), Y(y), Direction(direction), SpriteRow(spriteRow) {}
+
+    // Column and row on the board.
+    std::int32_t X;
+    std::int32_t Y;
+    // 0 left, 1 up, 2 right, 3 down; also the sprite sheet column.
+    std::uint8_t Direction;
+    // 0 head, 1 and 2 body stripes, 3 tail, 4 collision frames, 5 food.
+    std::int32_t SpriteRow;
+};
+
+// The game board: the snake and its food, the sprite sheet, the timer that
+// drives the game, and the drawing of it all on a canvas lent by the window.
+class TSnakeList {
+public:
+    TSnakeList(const tk::Canvas& sheet, std::int32_t boardLeft, std::int32_t boardTop, std::int32_t boardRight,
+               std::int32_t boardBottom);
+    ~TSnakeList();
+    TSnakeList(const TSnakeList&) = delete;
+    TSnakeList& operator=(const TSnakeList&) = delete;
+
+    int Count() const { return static_cast<int>(Cells.size()); }
+    // Items(0) is the head, Items(Count() - 2) the tail, Items(Count() - 1) the food.
+    TSnake& Items(int index) { return Cells.at(static_cast<std::size_t>(index)); }
+    const TSnake& Items(int index) const { return Cells.at(static_cast<std::size_t>(index)); }
+
+    // Assigning a new bitmap to the sheet recomputes TileSize.
+    tk::Picture& Sheet() { return FSheet; }
+    // Borrowed, never released here.
+    tk::Canvas* Canvas() const { return FCanvas; }
+    void SetCanvas(tk::Canvas* canvas) { FCanvas = canvas; }
+
+    bool Running() const { return FTimer.Enabled(); }
+    void SetRunning(bool value);
+    // Milliseconds between ticks.
+    std::uint32_t Interval() const { return FTimer.Interval(); }
+    void SetInterval(std::uint32_t value);
+    // Lets tests and the window fire a tick as the event loop would.
+    tk::Timer& Timer() { return FTimer; }
+
+    std::int32_t BoardLeft() const { return FBoardLeft; }
+    std::int32_t BoardTop() const { return FBoardTop; }
+    std::int32_t BoardRight() const { return FBoardRight; }
+    std::int32_t BoardBottom() const { return FBoardBottom; }
+    std::int32_t TileSize() const { return FTileSize; }
+    std::int32_t CrashCount() const { return FCrashCount; }
+    bool ShowGrid() const { return FShowGrid; }
+
+    void Reset();
+    void Step();
+    void TurnByKey(std::uint16_t key);
+    void TimerTick(tk::Timer* sender);
+    void SetShowGrid(bool value);
+    void DrawFrame();
+
+private:
+    void CheckCrash();
+    void MoveSnake();
+    void MoveHead();
+    void Grow();
+    void SheetChanged();
+    void EraseCells();
+    void DrawGrid();
+    void DrawCells();
+    void DrawFailed();
+    void DrawStatus();
+
+    std::vector<TSnake> Cells;
+    tk::Picture FSheet;
+    tk::Canvas* FCanvas = nullptr;
+    tk::Timer FTimer;
+    // Bounds in cells: left and top inclusive, right and bottom exclusive.
+    std::int32_t FBoardLeft = 0;
+    std::int32_t FBoardTop = 0;
+    std::int32_t FBoardRight = 0;
+    std::int32_t FBoardBottom = 0;
+    // Pixels per cell: the sheet's width div 4.
+    std::int32_t FTileSize = 0;
+    // 0 while playing, 1..4 while a collision is shown, 5 once failed.
+    std::int32_t FCrashCount = 0;
+    bool FShowGrid = true;
+};
