@@ -160,7 +160,10 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
         Memo = new QPlainTextEdit(this);
         Memo->setReadOnly(true);
         Memo->setFrameShape(QFrame::Box);
-        Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // Like the original memo: words wrap at its edge and there are no scroll bars.
+        Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Memo->setFont(dialogFont);
         Memo->setPlainText(d.memoLines.join(QChar('\n')));
         Memo->setGeometry(d.memo);
