@@ -1,0 +1,55 @@
+// One tick on a nearly full field: the landing of a vertical line that
+// completes three rows, their removal, the next piece and the full redraw.
+
+#include "Random.h"
+#include "Resources.h"
+#include "Udiamonds.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Rows 5..19 settled: the bottom three lack only column 8, every other row
+// has one hole of its own, so exactly three rows can go.
+void SetUp(TDispGroup& game, int pieceY) {
+    game.ResetBoard();
+    for (int row = 5; row <= 19; ++row)
+        for (int col = 1; col <= 14; ++col)
+            game.Board[row][col] = (row >= 17 ? col != 8 : col != 1 + row % 14) ? 1 : 0;
+    game.Piece = std::make_unique<TDiamonds>(6, 7, pieceY, 1);
+    game.Score = 0;
+}
+
+// state.range(0): the row of the piece's box; 17 lands it in the gap and
+// clears three rows, 2 lets it fall one row.
+void BM_Tick(benchmark::State& state) {
+    tk::Random::FixSeed(1);
+    TDispGroup game(tk::LoadBitmapResource(101), 1, 2, 15, 20);
+    tk::Canvas surface(256, 336);
+    game.Canvas = &surface;
+    game.SetShowGrid(true);
+    game.DrawWalls();
+    const int pieceY = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetUp(game, pieceY);
+        state.ResumeTiming();
+        game.Tick();
+    }
+    if (pieceY == 17 && game.Score != 45)
+        state.SkipWithError("the tick did not clear three rows");
+}
+BENCHMARK(BM_Tick)->Arg(17)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

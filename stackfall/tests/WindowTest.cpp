@@ -1,0 +1,239 @@
+#include "Fixtures.h"
+#include "UFormMain.h"
+#include "UnitFormAbout.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    TFormMain form;
+
+    void Start(int kind = 4, int tile = 5) {
+        fixtures::Field::Next(kind, tile);
+        form.N2->trigger();
+        ASSERT_TRUE(form.DispGroup);
+    }
+    TDispGroup& game() { return *form.DispGroup; }
+    void Key(Qt::Key key, bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&form, &press);
+    }
+};
+
+QStringList Captions(const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+TEST_F(Window, CaptionsAndMenusAreEnglish) {
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Stackfall (Simple version of Stackfall)"));
+    const QList<QAction*> bar = form.menuBar()->actions();
+    EXPECT_EQ(Captions(bar), (QStringList{"Game", "Set up", "About", "Exit"}));
+    ASSERT_EQ(bar[0]->menu(), form.N1);
+    ASSERT_EQ(bar[1]->menu(), form.N5);
+    EXPECT_EQ(bar[2]->menu(), nullptr) << "About is a command on the bar";
+    EXPECT_EQ(bar[3]->menu(), nullptr);
+    EXPECT_EQ(Captions(form.N1->actions()), (QStringList{"Start", "-", "Resume", "Pause/Continue"}));
+    EXPECT_EQ(Captions(form.N5->actions()),
+              (QStringList{"Deceleration 100ms", "Speed 100ms", "Normal speed (500ms)", "-", "Grid(Show/Hide)"}));
+    EXPECT_TRUE(form.StatusBar1->currentMessage().isEmpty());
+    EXPECT_EQ(form.StatusBar1->height(), 19);
+    EXPECT_EQ(form.Panel1->width(), 257) << "the design's client width until the first Start";
+    EXPECT_EQ(form.Panel1->height() + 19, 381);
+}
+
+TEST_F(Window, NothingButStartAboutAndExitActsBeforeTheFirstStart) {
+    for (QAction* a : {form.N13, form.N21, form.N10, form.N11, form.N12, form.N14})
+        a->trigger();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
+        Key(k);
+    EXPECT_FALSE(form.GameStarted);
+    EXPECT_EQ(form.DispGroup, nullptr);
+    EXPECT_TRUE(form.Image1Picture.IsEmpty()) << "the surface stays empty";
+}
+
+TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
+    form.move(40, 30);
+    form.show();
+    const QPoint topLeft = form.pos();
+    Start(4, 13);
+    EXPECT_TRUE(form.GameStarted);
+    EXPECT_EQ(form.pos(), topLeft) << "the window is not centred again";
+    EXPECT_EQ(form.Image1->size(), QSize(256, 336));
+    EXPECT_EQ(form.Image1Picture.Width(), 256);
+    EXPECT_EQ(form.Image1Picture.Height(), 336);
+    EXPECT_EQ(form.size().width(), form.Panel1->width());
+    EXPECT_EQ(form.size().height(), form.menuBar()->height() + form.Panel1->height() + 19);
+    EXPECT_TRUE(game().Running());
+    EXPECT_EQ(game().Interval(), 500u);
+    EXPECT_EQ(game().Canvas, &form.Image1Picture);
+
+    const tk::Canvas sheet = fixtures::StandardSheet();
+    const tk::Canvas& s = form.Image1Picture;
+    EXPECT_EQ(s.Pixel(0, 16 + 8), sheet.Pixel(8, 8)) << "wall";
+    EXPECT_EQ(s.Pixel(15 * 16 + 8, 20 * 16 + 8), sheet.Pixel(8, 8)) << "floor corner";
+    EXPECT_EQ(s.Pixel(8 * 16 + 8, 2 * 16 + 8), sheet.Pixel(16 + 8, 48 + 8)) << "the piece, tile 13";
+    EXPECT_EQ(s.Pixel(100, 200), tk::clWhite);
+    EXPECT_EQ(s.Pixel(0, 0), tk::clWhite);
+    bool scoreText = false;
+    for (int x = 1; x < 60; ++x)
+        for (int y = 0; y < 14; ++y)
+            scoreText = scoreText || s.Pixel(x, y) == tk::clBlack;
+    EXPECT_TRUE(scoreText);
+
+    game().Timer.Fire();
+    EXPECT_EQ(game().Piece->Y, 3) << "the first tick lowers the first piece";
+}
+
+TEST_F(Window, SpeedCommands) {
+    Start();
+    struct Step {
+        QAction* command;
+        unsigned interval;
+    };
+    const Step steps[] = {
+        {form.N11, 400}, {form.N11, 300}, {form.N11, 200}, {form.N11, 100}, {form.N11, 1},
+        {form.N11, 1},   {form.N10, 101}, {form.N10, 201}, {form.N11, 101}, {form.N11, 1},
+        {form.N12, 500}, {form.N10, 600}, {form.N10, 700},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        s.command->trigger();
+        EXPECT_EQ(game().Interval(), s.interval) << "step " << i++;
+    }
+    form.N13->trigger();
+    EXPECT_EQ(game().Interval(), 700u) << "Resume keeps the speed";
+    for (int k = 0; k < 50; ++k)
+        form.N10->trigger();
+    EXPECT_EQ(game().Interval(), 5700u) << "no upper limit";
+}
+
+TEST_F(Window, KeysPauseMoveAndRotate) {
+    Start(4, 5);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(game().Running());
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left, true);  // a held key's repeats count
+    EXPECT_EQ(game().Piece->X, 5);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(game().Piece->X, 6);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(game().Piece->Y, 3);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(fixtures::Text(game().Piece->Cells), ".#./.##/.#.");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(fixtures::Text(game().Piece->Cells), ".../###/.#.");
+    Key(Qt::Key_A);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(game().Piece->X, 6);
+    EXPECT_EQ(game().Piece->Y, 3);
+    form.N21->trigger();
+    EXPECT_TRUE(game().Running());
+    form.N21->trigger();
+    EXPECT_FALSE(game().Running());
+    Key(Qt::Key_Enter);
+    EXPECT_TRUE(game().Running());
+}
+
+TEST_F(Window, TheTimerTicksWhileRunningAndStopsWhenPaused) {
+    Start(1, 4);
+    for (int i = 0; i < 5; ++i)
+        form.N11->trigger();
+    ASSERT_EQ(game().Interval(), 1u);
+    // Progress, however many ticks came: the piece is lower, or has landed.
+    auto state = [this] {
+        std::vector<int> s{game().Piece->X, game().Piece->Y, game().Piece->Kind};
+        for (const auto& row : game().Board)
+            s.insert(s.end(), row.begin(), row.end());
+        return s;
+    };
+    const std::vector<int> start = state();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() != start; }, 2000)) << "ticks come from the timer on their own";
+    Key(Qt::Key_Return);
+    const std::vector<int> paused = state();
+    QTest::qWait(30);
+    EXPECT_EQ(state(), paused) << "paused";
+}
+
+TEST_F(Window, StartDiscardsTheGameAndResumeKeepsScoreAndSettings) {
+    Start();
+    game().Score = 90;
+    form.N11->trigger();
+    form.N14->trigger();
+    EXPECT_TRUE(game().ShowGrid());
+    form.N13->trigger();
+    EXPECT_EQ(game().Score, 90);
+    EXPECT_EQ(game().Interval(), 400u);
+    EXPECT_TRUE(game().ShowGrid());
+    EXPECT_TRUE(game().Running());
+
+    game().Board[12][5] = 1;
+    form.Image1Picture.SetPixel(100, 200, tk::clBlack);
+    Start();
+    EXPECT_EQ(game().Board[12][5], 0);
+    EXPECT_EQ(game().Score, 0);
+    EXPECT_EQ(game().Interval(), 500u);
+    EXPECT_FALSE(game().ShowGrid());
+    EXPECT_EQ(form.Image1Picture.Pixel(100, 200), tk::clWhite) << "a fresh picture";
+    form.N14->trigger();
+    EXPECT_TRUE(game().ShowGrid());
+    form.N14->trigger();
+    EXPECT_FALSE(game().ShowGrid());
+}
+
+TEST_F(Window, AfterFailEnterRunsTheTickAgainAndResumeEmptiesTheField) {
+    Start(1, 4);
+    game().Board[3][8] = 1;
+    game().NewPiece();
+    ASSERT_FALSE(game().Running());
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(game().Running());
+    form.N21->trigger();
+    EXPECT_FALSE(game().Running());
+    form.N13->trigger();
+    EXPECT_TRUE(game().Running());
+    EXPECT_EQ(game().Board[3][8], 0);
+    EXPECT_EQ(game().Piece->Falling, 1);
+}
+
+TEST_F(Window, AboutShowsTheProgramsDialog) {
+    QString title;
+    bool memoVisible = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        title = about->Label1->text();
+        memoVisible = about->Memo && about->Memo->isVisible();
+        about->Button1Click();
+    });
+    form.N9->trigger();
+    EXPECT_EQ(title, QStringLiteral("Stackfall (Simple version of Stackfall)"));
+    EXPECT_TRUE(memoVisible);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Window, ExitReleasesTheGameAndClosesTheWindow) {
+    form.show();
+    Start();
+    form.N7->trigger();
+    EXPECT_EQ(form.DispGroup, nullptr);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
