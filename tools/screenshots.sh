@@ -70,6 +70,20 @@ lighting() {
   kill $pid
 }
 
+snake() {
+  "$bin/Snake" & local pid=$!
+  local w; w=$(window_of "Greedy snake \\(Simple version\\)")
+  xdotool windowactivate --sync "$w"; sleep 0.3
+  # Game > Style > Style4: the 16-pixel python.
+  click "$w" 24 8 0.4; xdotool mousemove --window "$w" 46 50; sleep 0.4; click "$w" 178 110 1.0
+  w=$(window_of "Greedy snake \\(Simple version\\)")
+  xdotool windowactivate --sync "$w"
+  for key in Left Down Right; do sleep 1.6; xdotool key "$key"; done
+  sleep 1.2
+  shot snake.png "$w"
+  kill $pid
+}
+
 tallycard() {
   "$bin/Tallycard" & local pid=$!
   local w; w=$(window_of "24 points card Game\\(Stand-alone\\)")
