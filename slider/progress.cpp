@@ -1,0 +1,141 @@
+#include "progress.h"
+
+#include "Resources.h"
+#include "Widgets.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+double CurrentTimeOfDay() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+// A value label of fixed size: its text may change without moving anything.
+QLabel* MakeValueLabel(QWidget* parent, int x, int y) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(x, y, 53, 13);
+    return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* mainForm)
+    : QWidget(mainForm, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      mainForm_(mainForm) {
+    setWindowTitle(QStringLiteral("Solving..."));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+    tk::SetFixedClientSize(this, 218, 123);
+
+    Image1 = new tk::ImageView(this);
+    Image1->setGeometry(4, 4, 48, 48);
+    Label1 = MakeLabel(this, QStringLiteral("Please wait...."), 64, 8);
+    Label2 = MakeLabel(this, QStringLiteral("Moves evalutated:"), 64, 27);
+    Label5 = MakeValueLabel(this, 156, 28);
+    Label4 = MakeLabel(this, QStringLiteral("Moves to go:"), 64, 45);
+    Label3 = MakeValueLabel(this, 156, 48);
+    Label6 = MakeLabel(this, QStringLiteral("Time:"), 64, 64);
+    LabelTime = MakeValueLabel(this, 156, 64);
+    Button1 = new QPushButton(QStringLiteral("Hide"), this);
+    Button1->setGeometry(72, 92, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    TimeOfDay = CurrentTimeOfDay;
+    Timer1.SetEnabled(false);
+    Timer1.SetInterval(1000);
+    Timer1.SetOnTimer([this] { Timer1Timer(); });
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::FormCreate() {
+    FrameIndex = 1;
+    for (int i = 1; i <= 8; ++i) Frames[i - 1] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i));
+}
+
+void TForm2::FormShow() {
+    // Beside the puzzle window, top edges level; at the screen's left edge when there is no room.
+    const QPoint main = mainForm_ ? mainForm_->pos() : QPoint(0, 0);
+    move(main.x() < 226 ? 0 : main.x() - 226, main.y());
+    StartAnimation();
+    Timer1Timer();
+}
+
+void TForm2::FormHide() {
+    StopAnimation();
+}
+
+void TForm2::StartAnimation() {
+    Timer1.SetEnabled(true);
+    Button1->setText(QStringLiteral("Cancel"));
+    StartTime = TimeOfDay();
+}
+
+void TForm2::StopAnimation() {
+    Timer1.SetEnabled(false);
+    Button1->setText(QStringLiteral("Close"));
+}
+
+void TForm2::Timer1Timer() {
+    shown_ = Frames[FrameIndex - 1];
+    Image1->SetCanvas(&shown_);
+    FrameIndex = FrameIndex % 8 + 1;
+    double elapsed = TimeOfDay() - StartTime;
+    // A solve that runs past midnight must not count backwards.
+    if (elapsed < 0)
+        elapsed += 1.0;
+    LabelTime->setText(FormatElapsed(elapsed));
+}
+
+void TForm2::Button1Click() {
+    hide();
+    if (OnBreak)
+        OnBreak(this);
+}
+
+QString TForm2::FormatElapsed(double days) {
+    // A hair over the float error of a day's fraction, so 7 s never reads 0:00:06.
+    const long long seconds = static_cast<long long>(std::floor(days * 86400.0 + 1e-6));
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only a change of visibility; restoring from the task bar is none.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // The button is the window's cancel button.
+    if (event->key() == Qt::Key_Escape) {
+        Button1Click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

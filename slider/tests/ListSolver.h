@@ -1,0 +1,34 @@
+#pragma once
+
+#include "moves.h"
+#include "solver.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+
+// The search exactly as described for plain lists: linear key search, linear
+// sorted insertion. Slow, and the yardstick that the fast solver must match
+// move for move.
+class ListSolver {
+public:
+    explicit ListSolver(const TMove& start) : start_(start.Cells) {}
+    ~ListSolver();
+
+    void Run();
+
+    TSolveOutcome Outcome = soNoSolution;
+    std::vector<TMove::TCells> Solution;
+    int ClosedCount = 0;
+    int OpenCount = 0;
+    // Keys of the open list after the first expansion, head first (for inspection).
+    std::vector<std::int32_t> OpenKeysAfterFirstExpansion;
+
+private:
+    TMove* FindKey(std::int32_t key, bool* inOpen);
+    bool AddToOpen(TMove* s);
+
+    TMove start_;
+    std::list<TMove*> open_;
+    std::list<TMove*> closed_;
+};

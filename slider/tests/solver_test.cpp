@@ -1,0 +1,287 @@
+#include "solver.h"
+#include "ListSolver.h"
+#include "Positions.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the search on the calling thread, as the worker would.
+class DirectSolver : public TSolver {
+public:
+    using TSolver::Execute;
+};
+
+std::vector<TMove::TCells> SolutionCells(const TSolver& s) {
+    std::vector<TMove::TCells> cells;
+    for (const auto& m : s.Solution) cells.push_back(m->Cells);
+    return cells;
+}
+
+// Plays the solution from start: every entry must be one legal move from the
+// previous board, and the last the goal.
+void ExpectLegalPath(const TMove::TCells& start, const std::vector<TMove::TCells>& path) {
+    TMove current(start);
+    if (current.IsGoal()) {
+        // Nothing to move: the goal alone.
+        EXPECT_EQ(path, std::vector<TMove::TCells>{start});
+        return;
+    }
+    for (const auto& next : path) {
+        bool legal = false;
+        for (int i = 0; i < current.SuccessorCount(); ++i) legal = legal || current.Successor(i)->Cells == next;
+        ASSERT_TRUE(legal) << Text(current.Cells) << " -> " << Text(next);
+        current = TMove(next);
+    }
+    EXPECT_TRUE(current.IsGoal());
+}
+
+struct SolveCase {
+    const char* start;
+    TSolveOutcome outcome;
+    int closed;
+    int open;
+    std::vector<const char*> solution;
+};
+
+class SolverCases : public ::testing::TestWithParam<SolveCase> {};
+
+// The cases run on the worker thread and through the literal list search.
+TEST_P(SolverCases, OutcomeSolutionAndListSizes) {
+    const SolveCase& c = GetParam();
+    TSolver solver;
+    solver.SetStart(TMove(Cells(c.start)));
+    int completions = 0;
+    solver.SetOnTerminate([&](tk::WorkerThread* sender) {
+        EXPECT_EQ(sender, &solver);
+        ++completions;
+    });
+    solver.Start();
+    solver.WaitFor();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(solver.Outcome, c.outcome);
+    EXPECT_EQ(solver.ClosedCount(), c.closed);
+    EXPECT_EQ(solver.OpenCount(), c.open);
+    std::vector<std::string> got;
+    for (const auto& m : solver.Solution) got.push_back(Text(m->Cells));
+    EXPECT_EQ(got, std::vector<std::string>(c.solution.begin(), c.solution.end()));
+
+    ListSolver reference{TMove(Cells(c.start))};
+    reference.Run();
+    EXPECT_EQ(reference.Outcome, c.outcome);
+    EXPECT_EQ(reference.ClosedCount, c.closed);
+    EXPECT_EQ(reference.OpenCount, c.open);
+    EXPECT_EQ(reference.Solution, SolutionCells(solver));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, SolverCases,
+    ::testing::Values(
+        // Already solved: nothing expanded, the goal alone.
+        SolveCase{"1 2 3 / 4 5 6 / 7 8 _", soSolved, 0, 1, {"1 2 3 / 4 5 6 / 7 8 _"}},
+        // One move: the goal heads the open list after one expansion.
+        SolveCase{"1 2 3 / 4 5 6 / 7 _ 8", soSolved, 1, 3, {"1 2 3 / 4 5 6 / 7 8 _"}},
+        SolveCase{"1 2 3 / 4 5 6 / _ 7 8", soSolved, 2, 3, {"1 2 3 / 4 5 6 / 7 _ 8", "1 2 3 / 4 5 6 / 7 8 _"}},
+        // A neighbour of the swapped goal generates it at the first expansion.
+        SolveCase{"1 2 3 / 4 5 6 / 8 _ 7", soNoSolution, 1, 3, {}},
+        SolveCase{"1 2 3 / 4 5 _ / 8 7 6", soNoSolution, 1, 3, {}},
+        // The swapped goal itself comes back at the second expansion.
+        SolveCase{"1 2 3 / 4 5 6 / 8 7 _", soNoSolution, 2, 3, {}}));
+
+TEST(Solver, FirstExpansionOrdersTheOpenListByEstimateThenArrival) {
+    // Literal list: goal (sum 1) first, then up (sum 3) and left (sum 3) in that order.
+    ListSolver reference{TMove(Cells("1 2 3 / 4 5 6 / 7 _ 8"))};
+    reference.Run();
+    const std::vector<std::int32_t> expected = {123456780, 123406758, 123456078};
+    EXPECT_EQ(reference.OpenKeysAfterFirstExpansion, expected);
+}
+
+TEST(Solver, NoStartPositionGivesNoSolutionAtOnce) {
+    TSolver solver;
+    bool done = false;
+    solver.SetOnTerminate([&](tk::WorkerThread*) { done = true; });
+    solver.Start();
+    solver.WaitFor();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(solver.Outcome, soNoSolution);
+    EXPECT_EQ(solver.ClosedCount(), 0);
+    EXPECT_TRUE(solver.Solution.empty());
+}
+
+// Random boards of both classes, solved by the fast search and by the literal
+// lists: the same outcome, solution, expansions and final list sizes prove the
+// same expansion order and duplicate rule.
+TEST(Solver, AgreesWithTheLiteralListSearch) {
+    std::mt19937 rng(4242);
+    for (int n = 0; n < 300; ++n) {
+        // Every fourth board is walked from the swapped goal, into the other class.
+        const bool otherClass = n % 4 == 3;
+        TMove board(Cells(otherClass ? "1 2 3 / 4 5 6 / 8 7 _" : "1 2 3 / 4 5 6 / 7 8 _"));
+        const int walk = static_cast<int>(rng() % (otherClass ? 24 : 50));
+        for (int i = 0; i < walk; ++i)
+            board = TMove(board.Successor(static_cast<int>(rng() % board.SuccessorCount()))->Cells);
+        SCOPED_TRACE(Text(board.Cells));
+        DirectSolver fast;
+        fast.SetStart(board);
+        fast.Execute();
+        ListSolver reference(board);
+        reference.Run();
+        ASSERT_EQ(fast.Outcome, reference.Outcome);
+        ASSERT_EQ(fast.ClosedCount(), reference.ClosedCount);
+        ASSERT_EQ(fast.OpenCount(), reference.OpenCount);
+        ASSERT_EQ(SolutionCells(fast), reference.Solution);
+        if (otherClass) {
+            EXPECT_EQ(fast.Outcome, soNoSolution);
+            EXPECT_TRUE(fast.Solution.empty());
+        } else {
+            EXPECT_EQ(fast.Outcome, soSolved);
+            ExpectLegalPath(board.Cells, reference.Solution);
+        }
+    }
+}
+
+TEST(Solver, ProgressIsHandedOverAfterEveryExpansion) {
+    TSolver solver;
+    solver.SetStart(TMove(Cells("4 1 3 / 7 2 6 / _ 5 8")));
+    std::vector<std::pair<char, QString>> writes;  // label, caption
+    const auto windowThread = std::this_thread::get_id();
+    solver.ToGoLabel = [&](const QString& s) {
+        EXPECT_EQ(std::this_thread::get_id(), windowThread);
+        writes.emplace_back('T', s);
+    };
+    solver.EvaluatedLabel = [&](const QString& s) {
+        EXPECT_EQ(std::this_thread::get_id(), windowThread);
+        writes.emplace_back('E', s);
+    };
+    solver.ReportProgress = true;
+    solver.Start();
+    solver.WaitFor();
+    ASSERT_EQ(solver.Outcome, soSolved);
+    ASSERT_EQ(static_cast<int>(writes.size()), 2 * solver.ClosedCount());
+    for (std::size_t i = 0; i < writes.size(); i += 2) {
+        EXPECT_EQ(writes[i].first, 'T');
+        EXPECT_EQ(writes[i + 1].first, 'E');
+        EXPECT_EQ(writes[i + 1].second, QString::number(i / 2 + 1));
+    }
+    EXPECT_EQ(writes[writes.size() - 2].second, QString::number(solver.OpenCount()));
+    ExpectLegalPath(Cells("4 1 3 / 7 2 6 / _ 5 8"), SolutionCells(solver));
+    EXPECT_EQ(solver.Solution.size(), 6u);
+}
+
+struct BreakCase {
+    const char* start;
+    int breakAfter;  // expansions before the request
+};
+
+class SolverBreak : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(SolverBreak, TerminationRequestBreaksOffAtTheNextLoopTest) {
+    const BreakCase& c = GetParam();
+    TSolver solver;
+    solver.SetStart(TMove(Cells(c.start)));
+    int reports = 0;
+    solver.EvaluatedLabel = [&](const QString&) {
+        if (++reports == c.breakAfter)
+            solver.Terminate();
+    };
+    solver.ReportProgress = true;
+    solver.Start();
+    solver.WaitFor();
+    EXPECT_EQ(solver.Outcome, soBroken);
+    EXPECT_EQ(solver.ClosedCount(), c.breakAfter);
+    EXPECT_TRUE(solver.Solution.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, SolverBreak,
+                         ::testing::Values(
+                             // A hard position broken off early.
+                             BreakCase{"8 6 7 / 2 5 4 / 3 _ 1", 100},
+                             // The goal has just reached the head: termination still wins.
+                             BreakCase{"1 2 3 / 4 5 6 / 7 _ 8", 1}));
+
+TEST(Solver, DestroyingARunningSolverStopsItAndRunsItsCompletionDuringTheWait) {
+    int completions = 0;
+    TSolveOutcome outcome = soSolved;
+    {
+        TSolver solver;
+        solver.SetStart(TMove(Cells("8 6 7 / 2 5 4 / 3 _ 1")));
+        solver.ReportProgress = true;
+        solver.SetOnTerminate([&](tk::WorkerThread* s) {
+            ++completions;
+            outcome = static_cast<TSolver*>(s)->Outcome;
+        });
+        solver.Start();
+        // The worker blocks in its first hand-off, which nobody serves before destruction.
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (tk::PendingWindowThreadCalls() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(100us);
+        ASSERT_EQ(tk::PendingWindowThreadCalls(), 1);
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(outcome, soBroken);
+    EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
+}
+
+TEST(Solver, DestroyingANeverStartedSolverRunsNoSearch) {
+    bool called = false;
+    {
+        TSolver solver;
+        solver.SetStart(TMove(Cells("1 2 3 / 4 5 6 / 7 _ 8")));
+        solver.SetOnTerminate([&](tk::WorkerThread*) { called = true; });
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
+}
+
+// The window's pattern under stress: solvers destroyed at random moments,
+// with or without progress, hand-offs served at random in between.
+TEST(Solver, RandomTerminationLeavesConsistentResults) {
+    // Varies with --gtest_shuffle / --gtest_random_seed, so repeated runs stop at other moments.
+    const unsigned seed = 777u + static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const char* starts[] = {"8 6 7 / 2 5 4 / 3 _ 1", "6 4 7 / 8 5 _ / 3 2 1", "4 1 3 / 7 2 6 / _ 5 8",
+                            "1 2 3 / 4 5 6 / 8 _ 7", "1 2 3 / 4 5 6 / 7 8 _"};
+    for (int round = 0; round < 40; ++round) {
+        const TMove::TCells start = Cells(starts[rng() % 5]);
+        int completions = 0;
+        TSolveOutcome outcome = soNoSolution;
+        std::vector<TMove::TCells> solution;
+        {
+            TSolver solver;
+            solver.SetStart(TMove(start));
+            solver.ReportProgress = rng() % 2 == 0;
+            solver.ToGoLabel = [](const QString&) {};
+            solver.SetOnTerminate([&](tk::WorkerThread*) {
+                ++completions;
+                outcome = solver.Outcome;
+                solution = SolutionCells(solver);
+            });
+            solver.Start();
+            const auto pause = std::chrono::microseconds(rng() % 3000);
+            const auto end = std::chrono::steady_clock::now() + pause;
+            while (std::chrono::steady_clock::now() < end) {
+                if (rng() % 3 == 0)
+                    tk::ServeWindowThreadQueue();
+                std::this_thread::sleep_for(50us);
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + " " + Text(start));
+        ASSERT_EQ(completions, 1);
+        if (outcome == soSolved)
+            ExpectLegalPath(start, solution);
+        else
+            EXPECT_TRUE(solution.empty());
+        EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
+    }
+}
+
+}  // namespace

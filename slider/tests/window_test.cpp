@@ -1,0 +1,477 @@
+#include "Positions.h"
+#include "Random.h"
+#include "UnitFormAbout.h"
+#include "Widgets.h"
+#include "WorkerThread.h"
+#include "progress.h"
+#include "spuzz.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const Hard = "8 6 7 / 2 5 4 / 3 _ 1";       // 31 moves: the search takes many expansions
+const char* const ThreeAway = "1 2 3 / 4 _ 6 / 7 5 8";  // up... solved by down, right
+
+bool IsPermutation(const TMove::TCells& c) {
+    std::array<int, 9> seen{};
+    for (int v : c) {
+        if (v < 0 || v > 8 || seen[v]++)
+            return false;
+    }
+    return true;
+}
+
+// Inversions among the tiles: even for every board that can reach the goal.
+int Inversions(const TMove::TCells& c) {
+    int n = 0;
+    for (int i = 0; i < 9; ++i)
+        for (int j = i + 1; j < 9; ++j) n += c[i] && c[j] && c[i] > c[j];
+    return n;
+}
+
+class SliderWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = new TForm1;
+        form2 = new TForm2(form);
+        form->Form2 = form2;
+        form2->TimeOfDay = [this] { return clock; };
+    }
+    void TearDown() override {
+        if (form)
+            delete form.data();
+        tk::ServeWindowThreadQueue();
+    }
+
+    // Puts a board on the window as a new game would, with a chosen move count.
+    void SetBoard(const char* text, int moves = 0) {
+        form->Position = std::make_unique<TMove>(Cells(text));
+        form->MoveCount = moves;
+        form->ShowPosition(*form->Position);
+        form->HaveSolution = false;
+    }
+    std::string Board() const { return Text(form->Position->Cells); }
+    bool CommandsEnabled() const {
+        const bool e = form->NNewGame->isEnabled();
+        EXPECT_EQ(form->NSolve->isEnabled(), e);
+        EXPECT_EQ(form->NextMove->isEnabled(), e);
+        EXPECT_EQ(form->Progress1->isEnabled(), e);
+        EXPECT_TRUE(form->NAbout->isEnabled());
+        EXPECT_TRUE(form->NQuit->isEnabled());
+        return e;
+    }
+    // Waits until the worker blocks in a hand-off or has handed over its completion.
+    static void AwaitHandOff() {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (tk::PendingWindowThreadCalls() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(100us);
+        ASSERT_GT(tk::PendingWindowThreadCalls(), 0);
+    }
+    // Every tile shows its digit's picture; the blank's tile is hidden.
+    void ExpectTilesMatchBoard() {
+        for (int k = 0; k < 9; ++k) {
+            const int v = form->Position->Cells[k];
+            EXPECT_EQ(form->Tiles[k]->isVisibleTo(form->Panel3), v != 0) << k;
+            if (v != 0) {
+                EXPECT_EQ(form->Tiles[k]->icon().pixmap(32, 32).toImage(), form->TilePictures[v].toImage()) << k;
+            }
+        }
+        EXPECT_EQ(form->Position->Cells[form->Blank], 0);
+    }
+
+    QPointer<TForm1> form;
+    TForm2* form2 = nullptr;
+    double clock = 0.5;  // noon
+};
+
+TEST_F(SliderWindow, StartsShuffledWithTheDesignedLayout) {
+    EXPECT_EQ(form->windowTitle(), "Slider");
+    EXPECT_EQ(form->Panel3->size(), QSize(341, 366));
+    EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 347, 341, 19));
+    EXPECT_EQ(form->Panel4->geometry(), QRect(8, 8, 326, 337));
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(form->Tiles[k]->geometry(), QRect(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104));
+        EXPECT_EQ(form->Tiles[k]->property("Tag").toInt(), k);
+    }
+    EXPECT_EQ(form->StatusText(), "Move: 0");
+    EXPECT_TRUE(form->Progress1->isChecked());
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_EQ(form->Timer1.Interval(), 1500u);
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_FALSE(form->HaveSolution);
+    EXPECT_FALSE(form->Solver->Started());
+    ASSERT_TRUE(IsPermutation(form->Position->Cells));
+    EXPECT_EQ(Inversions(form->Position->Cells) % 2, 0) << "every shuffle can reach the goal";
+    ExpectTilesMatchBoard();
+    EXPECT_FALSE(form2->isVisible());
+    for (const QPixmap& p : std::vector<QPixmap>(form->TilePictures.begin() + 1, form->TilePictures.end())) {
+        EXPECT_EQ(p.size(), QSize(32, 32));
+        EXPECT_TRUE(p.hasAlphaChannel());
+    }
+}
+
+TEST_F(SliderWindow, NewGameShufflesWithScriptedDrawsAndResetsTheCount) {
+    SetBoard("1 2 3 / 4 5 6 / 7 8 _", 17);
+    // The walk starts from the board and takes the scripted move indexes in turn.
+    std::deque<int> draws;
+    for (int i = 0; i < 1001; ++i) draws.push_back(i % 2);
+    tk::Random::Script(draws);
+    form->NNewGame->trigger();
+    TMove expected(Cells("1 2 3 / 4 5 6 / 7 8 _"));
+    for (int i = 0; i < 1001; ++i) expected = TMove(expected.Successor(i % 2)->Cells);
+    EXPECT_EQ(form->Position->Cells, expected.Cells);
+    EXPECT_EQ(tk::Random::ScriptedLeft(), 0u);
+    EXPECT_EQ(form->MoveCount, 0);
+    EXPECT_EQ(form->StatusText(), "Move: 0");
+    ExpectTilesMatchBoard();
+}
+
+struct ClickCase {
+    const char* before;
+    int tile;
+    const char* after;  // the same board when the click is ignored
+    const char* status;
+};
+
+class TileClicks : public SliderWindow, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(TileClicks, OnlyNeighboursOfTheBlankMove) {
+    const ClickCase& c = GetParam();
+    SetBoard(c.before, 22);
+    form->Tiles[c.tile]->click();
+    EXPECT_EQ(Board(), c.after);
+    EXPECT_EQ(form->StatusText(), c.status);
+    ExpectTilesMatchBoard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, TileClicks,
+    ::testing::Values(ClickCase{"1 2 3 / 4 5 6 / 7 _ 8", 4, "1 2 3 / 4 _ 6 / 7 5 8", "Move: 23"},  // above
+                      ClickCase{"1 2 3 / 4 5 6 / 7 _ 8", 6, "1 2 3 / 4 5 6 / _ 7 8", "Move: 23"},  // left
+                      ClickCase{"1 2 3 / 4 5 6 / 7 _ 8", 8, "1 2 3 / 4 5 6 / 7 8 _", "Position solved in 23 move(s)."},
+                      ClickCase{"1 2 3 / 4 _ 6 / 7 5 8", 7, "1 2 3 / 4 5 6 / 7 _ 8", "Move: 23"},  // below
+                      ClickCase{"1 2 3 / 4 5 6 / 7 _ 8", 3, "1 2 3 / 4 5 6 / 7 _ 8", "Move: 22"},  // diagonal
+                      ClickCase{"1 2 3 / 4 5 6 / 7 _ 8", 5, "1 2 3 / 4 5 6 / 7 _ 8", "Move: 22"},  // diagonal
+                      ClickCase{"1 2 3 / 4 5 6 / 7 _ 8", 1, "1 2 3 / 4 5 6 / 7 _ 8", "Move: 22"},  // two cells away
+                      // Row ends do not wrap: cell 2 and cell 3 are not neighbours.
+                      ClickCase{"1 2 3 / _ 4 5 / 6 7 8", 2, "1 2 3 / _ 4 5 / 6 7 8", "Move: 22"}));
+
+TEST_F(SliderWindow, ClicksGoOnCountingAfterTheGoal) {
+    SetBoard("1 2 3 / 4 5 6 / 7 _ 8", 22);
+    form->Tiles[8]->click();
+    EXPECT_EQ(form->StatusText(), "Position solved in 23 move(s).");
+    form->Tiles[5]->click();
+    EXPECT_EQ(form->StatusText(), "Move: 24");
+}
+
+TEST_F(SliderWindow, SolveOnTheGoalShowsTheGoalAgainAsOneStep) {
+    form->Progress1->trigger();  // no progress window
+    EXPECT_FALSE(form->Progress1->isChecked());
+    SetBoard("1 2 3 / 4 5 6 / 7 8 _");
+    form->NSolve->trigger();
+    EXPECT_EQ(form->StatusText(), "Please wait...");
+    EXPECT_FALSE(CommandsEnabled());
+    form->Solver->WaitFor();
+    EXPECT_EQ(form->StatusText(), "");
+    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_FALSE(form2->isVisible());
+    form->Timer1.Fire();
+    EXPECT_EQ(form->StatusText(), "1/1");
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_TRUE(CommandsEnabled());
+}
+
+TEST_F(SliderWindow, NextMoveStepsThroughTheSolution) {
+    SetBoard(ThreeAway, 4);
+    form->NextMove->trigger();
+    EXPECT_EQ(form->StatusText(), "Please wait...");
+    form->Solver->WaitFor();
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
+    EXPECT_EQ(form->StatusText(), "1/2");
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_FALSE(form->Timer1.Enabled());
+    form->NextMove->trigger();
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
+    EXPECT_EQ(form->StatusText(), "2/2");
+    // The whole solution was shown: nothing changes any more.
+    form->NextMove->trigger();
+    EXPECT_FALSE(form->Timer1.Enabled());
+    form->NSolve->trigger();
+    form->Timer1.Fire();
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
+    EXPECT_EQ(form->StatusText(), "2/2");
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_EQ(form->MoveCount, 4) << "replay steps are not the player's moves";
+}
+
+TEST_F(SliderWindow, SolveReplaysWithCommandsDisabledAndEscPausesIt) {
+    form->Progress1Click();
+    SetBoard("1 2 3 / 4 5 6 / _ 7 8");
+    form->NSolve->trigger();
+    form->Solver->WaitFor();
+    EXPECT_FALSE(CommandsEnabled());
+    form->Timer1.Fire();
+    EXPECT_EQ(form->StatusText(), "1/2");
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
+    EXPECT_FALSE(CommandsEnabled());
+    // Esc: the replay stops where it is; the solution stays.
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_TRUE(form->HaveSolution);
+    // Solve continues the replay from the next step, the commands left enabled.
+    form->NSolve->trigger();
+    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_TRUE(CommandsEnabled());
+    form->Timer1.Fire();
+    EXPECT_EQ(form->StatusText(), "2/2");
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Solver->Started() && !form->Solver->Finished());
+}
+
+TEST_F(SliderWindow, TileClickDuringAReplayIsOverwrittenByTheNextStep) {
+    form->Progress1Click();
+    SetBoard("1 2 3 / 4 5 6 / _ 7 8");
+    form->NSolve->trigger();
+    form->Solver->WaitFor();
+    form->Tiles[3]->click();  // above the blank
+    EXPECT_EQ(Board(), "1 2 3 / _ 5 6 / 4 7 8");
+    EXPECT_FALSE(form->HaveSolution);
+    EXPECT_TRUE(form->Timer1.Enabled());
+    form->Timer1.Fire();
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
+    form->Timer1.Fire();
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
+    EXPECT_EQ(form->StatusText(), "2/2");
+}
+
+TEST_F(SliderWindow, ProgressWindowAccompaniesASolveAndItsClicksAndEsc) {
+    form->move(400, 120);
+    SetBoard(Hard);
+    form->NSolve->trigger();
+    // The worker waits in its first hand-off: the window is still fully in control.
+    AwaitHandOff();
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_EQ(form2->pos(), QPoint(400 - 226, 120));
+    EXPECT_EQ(form2->Button1->text(), "Cancel");
+    EXPECT_TRUE(form2->Timer1.Enabled());
+    EXPECT_EQ(form2->LabelTime->text(), "0:00:00");
+    EXPECT_EQ(form2->FrameIndex, 2) << "the first frame is shown at once";
+    EXPECT_EQ(form2->Image1->GetCanvas()->Image(), form2->Frames[0].Image());
+    // A tile click and Esc while the search runs.
+    const int blank = form->Blank;
+    form->Tiles[blank - 3]->click();
+    EXPECT_EQ(form->Blank, blank - 3);
+    EXPECT_FALSE(CommandsEnabled());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_FALSE(form->Solver->Terminated());
+    // Each served hand-off is one expansion; more may be handed over while serving.
+    const int served = tk::ServeWindowThreadQueue();
+    EXPECT_GE(served, 1);
+    EXPECT_EQ(form2->Label5->text(), QString::number(served));
+    // Esc on the progress window presses its button: hidden, then the break.
+    QTest::keyClick(form2, Qt::Key_Escape);
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(form2->Button1->text(), "Close");
+    EXPECT_TRUE(form->Solver->Terminated());
+    EXPECT_EQ(form->StatusText(), "Break requested.");
+    EXPECT_TRUE(CommandsEnabled());
+    form->Solver->WaitFor();
+    EXPECT_EQ(form->Solver->Outcome, soBroken);
+    EXPECT_EQ(form->StatusText(), "Break requested.");
+    EXPECT_FALSE(form->HaveSolution);
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form2->OnBreak);
+}
+
+TEST_F(SliderWindow, SolveEndStopsTheAnimationAndTheButtonThenOnlyCloses) {
+    form->move(100, 50);  // too close to the screen's left edge
+    SetBoard(ThreeAway);
+    form->NSolve->trigger();
+    EXPECT_EQ(form2->pos(), QPoint(0, 50));
+    clock += 7.0 / 86400;
+    form2->Timer1.Fire();
+    EXPECT_EQ(form2->LabelTime->text(), "0:00:07");
+    form->Solver->WaitFor();
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_EQ(form2->Button1->text(), "Close");
+    EXPECT_FALSE(form2->Timer1.Enabled());
+    EXPECT_EQ(form2->Label5->text(), QString::number(form->Solver->ClosedCount()));
+    EXPECT_EQ(form2->Label3->text(), QString::number(form->Solver->OpenCount()));
+    EXPECT_EQ(form2->LabelTime->text(), "0:00:07");
+    form2->Button1->click();
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_FALSE(form->Solver->Terminated());
+    EXPECT_TRUE(form->Timer1.Enabled()) << "the replay was not broken off";
+}
+
+TEST_F(SliderWindow, NewSolveWhileTheFinishedProgressWindowIsVisibleKeepsItStill) {
+    SetBoard(ThreeAway);
+    form->NextMove->trigger();
+    form->Solver->WaitFor();
+    ASSERT_EQ(form2->Button1->text(), "Close");
+    const int frame = form2->FrameIndex;
+    form->Tiles[form->Blank - 3]->click();
+    form->NextMove->trigger();
+    // No new show: the animation stays still, but the button breaks the new solve.
+    EXPECT_EQ(form2->Button1->text(), "Close");
+    EXPECT_FALSE(form2->Timer1.Enabled());
+    EXPECT_EQ(form2->FrameIndex, frame);
+    ASSERT_TRUE(form2->OnBreak);
+    form2->Button1->click();
+    EXPECT_EQ(form->StatusText(), "Break requested.");
+    form->Solver->WaitFor();
+}
+
+TEST_F(SliderWindow, ClosingDuringASearchAbandonsItWithoutTheCompletion) {
+    SetBoard(Hard);
+    form->NSolve->trigger();
+    AwaitHandOff();
+    TSolver* solver = form->Solver.get();
+    form->close();
+    ASSERT_TRUE(form);  // freed on the next turn of the event loop
+    EXPECT_TRUE(solver->Finished());
+    EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
+    EXPECT_EQ(form->StatusText(), "Please wait...") << "the completion handler did not run";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(SliderWindow, WithoutProgressANewSolveReplacesTheRunningSolver) {
+    form->Progress1->trigger();
+    SetBoard(Hard);
+    form->NSolve->trigger();
+    TSolver* first = form->Solver.get();
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(CommandsEnabled());
+    form->NextMove->trigger();
+    EXPECT_NE(form->Solver.get(), first);
+    EXPECT_EQ(form->StatusText(), "Please wait...");
+    form->Solver->WaitFor();
+    EXPECT_EQ(form->Solver->Outcome, soSolved);
+    EXPECT_EQ(form->StatusText(), QString("1/%1").arg(form->Solver->Solution.size()));
+}
+
+// A solve replaces a solver whose completion is still waiting to be served:
+// that completion runs during the replacement and must leave neither a
+// solution marked as present nor a running replay timer behind.
+TEST_F(SliderWindow, OldCompletionDuringANewSolveLeavesNothingBehind) {
+    for (bool secondIsSolve : {true, false}) {
+        SCOPED_TRACE(secondIsSolve ? "Solve" : "Next Move");
+        QTest::keyClick(form, Qt::Key_Escape);  // ends the previous round's replay
+        if (form->Progress1->isChecked())
+            form->Progress1->trigger();
+        SetBoard(ThreeAway);
+        form->NSolve->trigger();
+        TSolver* old = form->Solver.get();
+        AwaitHandOff();  // the old search has ended; its completion waits
+        QTest::keyClick(form, Qt::Key_Escape);
+        SetBoard(Hard);
+        if (secondIsSolve)
+            form->NSolve->trigger();
+        else
+            form->NextMove->trigger();
+        ASSERT_NE(form->Solver.get(), old);
+        // Next Move's old completion has shown the old first step; the new
+        // search solves the board as it stands after that.
+        const TMove::TCells searched = form->Position->Cells;
+        EXPECT_EQ(Text(searched), secondIsSolve ? Hard : "1 2 3 / 4 5 6 / 7 _ 8");
+        EXPECT_FALSE(form->HaveSolution);
+        EXPECT_FALSE(form->Timer1.Enabled());
+        EXPECT_EQ(form->StatusText(), "Please wait...");
+        EXPECT_FALSE(CommandsEnabled());
+        form->Solver->WaitFor();
+        ASSERT_EQ(form->Solver->Outcome, soSolved);
+        EXPECT_EQ(form->Solver->Solution.size(), secondIsSolve ? 31u : 1u);
+        EXPECT_TRUE(form->HaveSolution);
+    }
+}
+
+// Replaying entered from stepping leaves the commands enabled; a tile click
+// drops the solution but not the timer, and a new search must stop it.
+TEST_F(SliderWindow, NewSearchStopsAReplayThatOutlivedItsSolution) {
+    form->Progress1->trigger();
+    SetBoard(ThreeAway);
+    form->NextMove->trigger();
+    form->Solver->WaitFor();
+    form->NSolve->trigger();
+    ASSERT_TRUE(form->Timer1.Enabled());
+    form->Tiles[form->Blank - 1]->click();
+    form->NextMove->trigger();
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_EQ(form->StatusText(), "Please wait...");
+    form->Solver->WaitFor();
+    EXPECT_EQ(form->StatusText(), QString("1/%1").arg(form->Solver->Solution.size()));
+}
+
+TEST_F(SliderWindow, ProgressFramesCycleAndTheClockFormats) {
+    form2->show();
+    EXPECT_EQ(form2->FrameIndex, 2);
+    for (int tick = 2; tick <= 9; ++tick) {
+        const int expected = (tick - 1) % 8 + 1;
+        form2->Timer1.Fire();
+        EXPECT_EQ(form2->Image1->GetCanvas()->Image(), form2->Frames[expected - 1].Image()) << tick;
+    }
+    EXPECT_EQ(form2->FrameIndex, 2);
+    EXPECT_EQ(form2->Frames[0].Image(), form2->Frames[4].Image());
+    EXPECT_NE(form2->Frames[0].Image(), form2->Frames[1].Image());
+    // Hidden and shown again: the cycle goes on.
+    form2->hide();
+    EXPECT_FALSE(form2->Timer1.Enabled());
+    form2->show();
+    EXPECT_EQ(form2->FrameIndex, 3);
+    // Past midnight the clock still counts forward.
+    form2->StartTime = 1.0 - 3.0 / 86400;
+    clock = 4.0 / 86400;
+    form2->Timer1.Fire();
+    EXPECT_EQ(form2->LabelTime->text(), "0:00:07");
+    EXPECT_EQ(TForm2::FormatElapsed(3661.0 / 86400), "1:01:01");
+    EXPECT_EQ(TForm2::FormatElapsed(0), "0:00:00");
+    EXPECT_EQ(form2->windowTitle(), "Solving...");
+    EXPECT_TRUE(form2->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form2->Label2->text(), "Moves evalutated:");
+    EXPECT_EQ(form2->Label4->text(), "Moves to go:");
+    EXPECT_EQ(form2->Label1->text(), "Please wait....");
+}
+
+TEST_F(SliderWindow, AboutShowsSlidersDialog) {
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        title = about->Label1->text();
+        about->Button1Click();
+    });
+    form->NAbout->trigger();
+    EXPECT_EQ(title, "Slider Game (3x3 digit)");
+}
+
+TEST_F(SliderWindow, QuitClosesAndFreesTheWindow) {
+    form->show();
+    form->NQuit->trigger();
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+}  // namespace
