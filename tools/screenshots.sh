@@ -84,6 +84,25 @@ snake() {
   kill $pid
 }
 
+stackfall() {
+  "$bin/StackfallSimp" & local pid=$!
+  local w; w=$(window_of "Stackfall \\(Simple version of Stackfall\\)")
+  xdotool windowactivate --sync "$w"; sleep 0.3
+  # Game > Start, then a few pieces steered to both sides.
+  click "$w" 24 8 0.4; click "$w" 50 30 0.8
+  w=$(window_of "Stackfall \\(Simple version of Stackfall\\)")
+  xdotool windowactivate --sync "$w"
+  local moves=("Left Left Left" "Right Right Right" "Up Left" "Up Right Right" "Left" "Up Up")
+  for m in "${moves[@]}"; do
+    for key in $m; do xdotool key "$key"; sleep 0.1; done
+    for _ in $(seq 16); do xdotool key Down; sleep 0.05; done
+    sleep 0.6
+  done
+  sleep 0.4
+  shot stackfall.png "$w"
+  kill $pid
+}
+
 tallycard() {
   "$bin/Tallycard" & local pid=$!
   local w; w=$(window_of "24 points card Game\\(Stand-alone\\)")
