@@ -84,6 +84,18 @@ snake() {
   kill $pid
 }
 
+slider() {
+  "$bin/Slider" & local pid=$!
+  local w; w=$(window_of "Slider")
+  xdotool windowactivate --sync "$w"; sleep 0.3
+  # Solution > Solve: the search with its progress window, then the replay.
+  xdotool key --window "$w" ctrl+s; sleep 4
+  local progress; progress=$(xdotool search --onlyvisible --name "." 2> /dev/null | while read -r id; do
+    [ "$id" != "$w" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"; done | tail -n 1)
+  shot slider.png "$w" ${progress:+"$progress"}
+  kill $pid
+}
+
 stackfall() {
   "$bin/StackfallSimp" & local pid=$!
   local w; w=$(window_of "Stackfall \\(Simple version of Stackfall\\)")
