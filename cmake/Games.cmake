@@ -62,3 +62,10 @@ function(games_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+
+# games_add_hidpi_test(<name> <lib> sources...): tests that run on a screen scaled by two.
+function(games_add_hidpi_test name lib)
+  games_add_test(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${lib})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
+endfunction()

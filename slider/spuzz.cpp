@@ -123,7 +123,7 @@ void TForm1::ShowPosition(const TMove& position) {
         const int v = position.Cells[k];
         if (v != 0) {
             if (v > 0 && v <= 8)
-                Tiles[k]->setIcon(QIcon(TilePictures[v]));
+                Tiles[k]->setIcon(tk::PixelArtIcon(TilePictures[v]));
             Tiles[k]->show();
         } else {
             Tiles[k]->hide();

@@ -80,8 +80,10 @@ void TCardImage::paintEvent(QPaintEvent*) {
         return;
     }
     // The pictures are drawn at half the slot's size; smoothing keeps their
-    // lines even when stretched.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // lines even when stretched almost twofold. On a high-density screen each
+    // picture pixel covers four or more device pixels, and whole-pixel
+    // stretching keeps the cards sharp there.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() < 2.0);
     painter.drawImage(rect(), bitmap.Image());
 }
 

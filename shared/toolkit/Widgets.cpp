@@ -64,6 +64,19 @@ void Panel::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
 }
 
+QIcon PixelArtIcon(const QPixmap& picture) {
+    QIcon icon;
+    if (picture.isNull())
+        return icon;
+    icon.addPixmap(picture);
+    for (int scale : {2, 3}) {
+        QPixmap big = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        big.setDevicePixelRatio(scale);
+        icon.addPixmap(big);
+    }
+    return icon;
+}
+
 void CenterOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)

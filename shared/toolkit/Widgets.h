@@ -3,6 +3,8 @@
 #include "Canvas.h"
 
 #include <QFrame>
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +52,10 @@ private:
     int tag_ = 0;
     std::function<void(Panel*)> onClick_;
 };
+
+// An icon of a small picture that high-density screens show doubled or
+// tripled by whole pixels instead of smoothing it.
+QIcon PixelArtIcon(const QPixmap& picture);
 
 // Centres a top-level window on the screen it is on, or over another window.
 void CenterOnScreen(QWidget* window);

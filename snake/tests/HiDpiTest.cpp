@@ -1,0 +1,33 @@
+// Run with QT_SCALE_FACTOR=2: the board is shown at twice its pixels, each
+// device pixel the canvas pixel it stands for, and keeps its size.
+
+#include "Canvas.h"
+#include "USnake.h"
+#include "UnitFormMain.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HiDpi, SnakeBoardIsDoubledPixelForPixel) {
+    if (qApp->devicePixelRatio() != 2.0)
+        GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+    TFormMain form;
+    form.show();
+    form.NNewClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_NE(GameBoard, nullptr);
+    GameBoard->Timer().Fire();
+    const tk::Canvas& canvas = form.BoardCanvas();
+    EXPECT_GE(form.Image1->width(), canvas.Width());
+    EXPECT_GE(form.Image1->height(), canvas.Height());
+    const QImage shot = form.Image1->grab().toImage();
+    ASSERT_EQ(shot.size(), form.Image1->size() * 2);
+    for (int y = 0; y < canvas.Height() * 2; ++y)
+        for (int x = 0; x < canvas.Width() * 2; ++x)
+            ASSERT_EQ(tk::FromQRgb(shot.pixel(x, y)), canvas.Pixel(x / 2, y / 2)) << x << "," << y;
+}
+
+}  // namespace
