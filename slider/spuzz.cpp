@@ -80,6 +80,9 @@ TForm1::TForm1() {
         tile->setGeometry(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104);
         tile->setIconSize(QSize(32, 32));
         tile->setProperty("Tag", k);
+        tile->setAccessibleDescription(QStringLiteral("Row %1, column %2; click to slide it into the blank next to it")
+                                           .arg(k / 3 + 1)
+                                           .arg(k % 3 + 1));
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, tile] { Button2Click(tile); });
         Tiles[k] = tile;
@@ -124,6 +127,7 @@ void TForm1::ShowPosition(const TMove& position) {
         if (v != 0) {
             if (v > 0 && v <= 8)
                 Tiles[k]->setIcon(tk::PixelArtIcon(TilePictures[v]));
+            Tiles[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
             Tiles[k]->show();
         } else {
             Tiles[k]->hide();

@@ -110,6 +110,8 @@ void TFormMain::BuildForm() {
     // The image follows the panel; its bitmap never sizes the window.
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image1->SetCanvas(&FBoardCanvas);
+    Image1->setAccessibleName(QStringLiteral("Snake board"));
+    Image1->setAccessibleDescription(QStringLiteral("Arrow keys steer the snake; Enter pauses and continues"));
     panelLayout->addWidget(Image1);
     setCentralWidget(Panel1);
 

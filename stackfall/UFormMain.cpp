@@ -31,6 +31,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     Image1 = new tk::ImageView(Panel1);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->SetCanvas(&Image1Picture);
+    Image1->setAccessibleName(QStringLiteral("Playfield"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("Left and Right move the piece, Up or Space rotates it, Down moves it down; Enter pauses"));
     panelLayout->addWidget(Image1);
     setCentralWidget(Panel1);
 

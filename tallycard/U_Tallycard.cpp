@@ -65,6 +65,17 @@ bool IsTypedCharacter(const QKeyEvent* event) {
     }
 }
 
+// What a screen reader says of a dealt card: its rank and the suit its picture shows.
+QString CardName(std::int32_t rank) {
+    static const char* const names[] = {"ace of hearts",    "two of spades",    "three of spades", "four of diamonds",
+                                        "five of hearts",   "six of clubs",     "seven of hearts", "eight of clubs",
+                                        "nine of diamonds", "ten of clubs",     "jack of clubs",   "queen of diamonds",
+                                        "king of diamonds"};
+    if (rank < 1 || rank > 13)
+        return QStringLiteral("face down");
+    return QString::fromLatin1(names[rank - 1]) + QStringLiteral(", value %1").arg(rank > 10 ? 1 : rank);
+}
+
 }  // namespace
 
 TCardImage::TCardImage(QWidget* parent) : QWidget(parent) {
@@ -116,16 +127,24 @@ void TFrm_Point::BuildDesign() {
     Image3->setGeometry(173, 6, 140, 190);
     Image4 = new TCardImage(client);
     Image4->setGeometry(13, 6, 140, 190);
+    // Cards are read left to right on screen, card 4 first.
+    TCardImage* const leftToRight[] = {Image4, Image3, Image2, Image1};
+    for (int i = 0; i < 4; ++i)
+        leftToRight[i]->setAccessibleName(QStringLiteral("Card %1 from the left").arg(i + 1));
 
     E_Point = new QLineEdit(client);
     E_Point->setGeometry(165, 247, 308, 23);
     E_Point->installEventFilter(this);
+    E_Point->setAccessibleName(QStringLiteral("Expression"));
+    E_Point->setAccessibleDescription(
+        QStringLiteral("An arithmetic expression with the four card values that makes 24; Enter calculates it"));
     // Enter reaches Calculate through the box's key-down handler only, so no
     // button may take it as a default button.
     Btn_Calc = new QPushButton(client);
     Btn_Calc->setGeometry(286, 280, 99, 25);
     Btn_Calc->setEnabled(false);
     Btn_Calc->setAutoDefault(false);
+    Btn_Calc->setAccessibleDescription(QStringLiteral("Checks whether the expression makes 24 with the dealt cards"));
     connect(Btn_Calc, &QPushButton::clicked, this, [this] { Btn_CalcClick(); });
 
     Menu_Point = menuBar();
@@ -153,6 +172,7 @@ void TFrm_Point::BuildDesign() {
     But_ReSet = new QPushButton(client);
     But_ReSet->setGeometry(540, 312, 106, 25);
     But_ReSet->setAutoDefault(false);
+    But_ReSet->setAccessibleDescription(QStringLiteral("Deals four new cards"));
     connect(But_ReSet, &QPushButton::clicked, this, [this] { But_ReSetClick(); });
 
     setTabOrder(E_Point, Btn_Calc);
@@ -164,7 +184,10 @@ void TFrm_Point::BuildDesign() {
 }
 
 void TFrm_Point::FormCreate() {
-    for (int card = 1; card <= 4; ++card) CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack));
+    for (int card = 1; card <= 4; ++card) {
+        CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack));
+        CardSlot(card)->setAccessibleDescription(QStringLiteral("face down"));
+    }
     SetEnglishCaptions();
 }
 
@@ -209,8 +232,11 @@ void TFrm_Point::N_StartClick() {
     tk::Random::Randomize();
     CardValues.assign(4, 0);
     for (std::int32_t& value : CardValues) value = tk::Random::Next(13) + 1;
-    for (int card = 1; card <= 4; ++card)
-        CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack + CardValues[std::size_t(card) - 1]));
+    for (int card = 1; card <= 4; ++card) {
+        const std::int32_t value = CardValues[std::size_t(card) - 1];
+        CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack + value));
+        CardSlot(card)->setAccessibleDescription(CardName(value));
+    }
 }
 
 void TFrm_Point::But_ReSetClick() {

@@ -474,4 +474,17 @@ TEST_F(SliderWindow, QuitClosesAndFreesTheWindow) {
     EXPECT_TRUE(form.isNull());
 }
 
+// A screen reader can tell which tile stands where.
+TEST(SliderAccessibility, TilesAreNamedAfterTheirNumbersAndDescribedByTheirPlace) {
+    TForm1 form;
+    for (int k = 0; k < 9; ++k) {
+        const int v = form.Position->Cells[k];
+        EXPECT_TRUE(form.Tiles[k]->accessibleDescription().startsWith(
+            QStringLiteral("Row %1, column %2").arg(k / 3 + 1).arg(k % 3 + 1)));
+        if (v != 0) {
+            EXPECT_EQ(form.Tiles[k]->accessibleName(), QStringLiteral("Tile %1").arg(v)) << k;
+        }
+    }
+}
+
 }  // namespace

@@ -409,4 +409,23 @@ TEST_F(CardTable, AltAOpensTheAboutDialogOfThisProgram) {
     EXPECT_EQ(window->E_Point->text(), "");
 }
 
+// A screen reader can tell where each card lies and what it shows, and what
+// the expression box and the buttons are for.
+TEST(TallycardAccessibility, CardsBoxAndButtonsAreNamedAndDescribed) {
+    TFrm_Point window;
+    EXPECT_EQ(window.Image4->accessibleName(), QStringLiteral("Card 1 from the left"));
+    EXPECT_EQ(window.Image1->accessibleName(), QStringLiteral("Card 4 from the left"));
+    EXPECT_EQ(window.Image1->accessibleDescription(), QStringLiteral("face down"));
+    EXPECT_EQ(window.E_Point->accessibleName(), QStringLiteral("Expression"));
+    EXPECT_FALSE(window.E_Point->accessibleDescription().isEmpty());
+    EXPECT_FALSE(window.Btn_Calc->accessibleDescription().isEmpty());
+    EXPECT_FALSE(window.But_ReSet->accessibleDescription().isEmpty());
+    tk::Random::Script({0, 12, 9, 4});  // ranks 1, 13, 10 and 5
+    window.N_StartClick();
+    EXPECT_EQ(window.Image1->accessibleDescription(), QStringLiteral("ace of hearts, value 1"));
+    EXPECT_EQ(window.Image2->accessibleDescription(), QStringLiteral("king of diamonds, value 1"));
+    EXPECT_EQ(window.Image3->accessibleDescription(), QStringLiteral("ten of clubs, value 10"));
+    EXPECT_EQ(window.Image4->accessibleDescription(), QStringLiteral("five of hearts, value 5"));
+}
+
 }  // namespace
