@@ -116,4 +116,6 @@ void TFormMain::N2Click() {
     }
 }
 
-void TFormMain::NAboutClick() { ShowAboutDialog(this, AboutProgram::Lighting); }
+void TFormMain::NAboutClick() {
+    ShowAboutDialog(this, AboutProgram::Lighting);
+}

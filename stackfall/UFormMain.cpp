@@ -67,7 +67,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::FormCreate() { SetEnglishCaptions(); }
+void TFormMain::FormCreate() {
+    SetEnglishCaptions();
+}
 
 void TFormMain::SetEnglishCaptions() {
     setWindowTitle(QStringLiteral("Stackfall (Simple version of Stackfall)"));
@@ -124,7 +126,9 @@ void TFormMain::progexit() {
     close();
 }
 
-void TFormMain::N2Click() { gamestart(); }
+void TFormMain::N2Click() {
+    gamestart();
+}
 
 void TFormMain::N13Click() {
     if (GameStarted)
@@ -158,9 +162,13 @@ void TFormMain::N14Click() {
         DispGroup->SetShowGrid(!DispGroup->ShowGrid());
 }
 
-void TFormMain::N9Click() { ShowAboutDialog(this, AboutProgram::StackfallSimp); }
+void TFormMain::N9Click() {
+    ShowAboutDialog(this, AboutProgram::StackfallSimp);
+}
 
-void TFormMain::N7Click() { progexit(); }
+void TFormMain::N7Click() {
+    progexit();
+}
 
 void TFormMain::FormKeyDown(int key) {
     if (!GameStarted)

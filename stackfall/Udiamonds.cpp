@@ -23,13 +23,14 @@ TDiamonds::TDiamonds(std::int32_t imageIndex, std::int32_t x, std::int32_t y, st
     Falling = 1;
 }
 
-void TDiamonds::LoadShape() { Cells = Shapes.at(Kind); }
+void TDiamonds::LoadShape() {
+    Cells = Shapes.at(Kind);
+}
 
 TMatrix TDiamonds::Rotated(const TMatrix& source) {
     TMatrix result{};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            result[c][2 - r] = source[r][c];
+        for (int c = 0; c < 3; ++c) result[c][2 - r] = source[r][c];
     return result;
 }
 
@@ -54,9 +55,13 @@ TDispGroup::TDispGroup(const tk::Canvas& bitmap, std::int32_t left, std::int32_t
     NewPiece();
 }
 
-TDispGroup::~TDispGroup() { Timer.SetEnabled(false); }
+TDispGroup::~TDispGroup() {
+    Timer.SetEnabled(false);
+}
 
-std::uint32_t TDispGroup::Interval() const { return Timer.Interval(); }
+std::uint32_t TDispGroup::Interval() const {
+    return Timer.Interval();
+}
 
 void TDispGroup::SetInterval(std::uint32_t ms) {
     // A new interval restarts the period, so an unchanged one is left alone.
@@ -64,7 +69,9 @@ void TDispGroup::SetInterval(std::uint32_t ms) {
         Timer.SetInterval(ms);
 }
 
-bool TDispGroup::Running() const { return Timer.Enabled(); }
+bool TDispGroup::Running() const {
+    return Timer.Enabled();
+}
 
 void TDispGroup::SetRunning(bool running) {
     if (running != Timer.Enabled())
@@ -92,8 +99,7 @@ void TDispGroup::CheckPlace() {
     TDiamonds& p = *Piece;
     bool blocked = false;
     for (int i = 2; i >= 0 && !blocked; --i)
-        for (int j = 0; j < 3 && !blocked; ++j)
-            blocked = Blocked(p.Cells[i][j], p.Y + i, p.X + j);
+        for (int j = 0; j < 3 && !blocked; ++j) blocked = Blocked(p.Cells[i][j], p.Y + i, p.X + j);
     if (!blocked)
         return;
     p.Falling = 0;
@@ -156,8 +162,7 @@ void TDispGroup::Rotate() {
     const TMatrix turned = TDiamonds::Rotated(p.Cells);
     bool blocked = false;
     for (int i = 0; i < 3 && !blocked; ++i)
-        for (int j = 0; j < 3 && !blocked; ++j)
-            blocked = Blocked(turned[i][j], p.Y + i, p.X + j);
+        for (int j = 0; j < 3 && !blocked; ++j) blocked = Blocked(turned[i][j], p.Y + i, p.X + j);
     // The square would drift one column on turning, so it never turns.
     if (!blocked && p.Kind != 7)
         p.Cells = turned;
@@ -179,14 +184,12 @@ void TDispGroup::ClearFullRows() {
         if (row >= Bottom_)
             continue;
         bool full = true;
-        for (std::int32_t c = Left_; c < Right_ && full; ++c)
-            full = Board[row][c] != 0;
+        for (std::int32_t c = Left_; c < Right_ && full; ++c) full = Board[row][c] != 0;
         if (!full)
             continue;
         DrawRow(2, row);
         ++lines;
-        for (std::int32_t c = Left_; c < Right_; ++c)
-            Board[row][c] = 2;
+        for (std::int32_t c = Left_; c < Right_; ++c) Board[row][c] = 2;
         // The top interior row has nothing above it in the field and keeps its cells.
         for (std::int32_t r = row; r >= Top_ + 1; --r)
             for (std::int32_t c = Left_; c < Right_; ++c) {
@@ -216,35 +219,33 @@ void TDispGroup::HandleKey(std::uint16_t key) {
     if (Piece->Falling <= 0)
         return;
     switch (key) {
-    case tk::VK_LEFT:
-        ErasePiece();
-        MoveLeft();
-        DrawPiece();
-        break;
-    case tk::VK_RIGHT:
-        ErasePiece();
-        MoveRight();
-        DrawPiece();
-        break;
-    case tk::VK_UP:
-    case tk::VK_SPACE:
-        ErasePiece();
-        Rotate();
-        DrawPiece();
-        break;
-    case tk::VK_DOWN:
-        ErasePiece();
-        MoveDown();
-        DrawPiece();
-        break;
-    default:
-        break;
+        case tk::VK_LEFT:
+            ErasePiece();
+            MoveLeft();
+            DrawPiece();
+            break;
+        case tk::VK_RIGHT:
+            ErasePiece();
+            MoveRight();
+            DrawPiece();
+            break;
+        case tk::VK_UP:
+        case tk::VK_SPACE:
+            ErasePiece();
+            Rotate();
+            DrawPiece();
+            break;
+        case tk::VK_DOWN:
+            ErasePiece();
+            MoveDown();
+            DrawPiece();
+            break;
+        default: break;
     }
 }
 
 void TDispGroup::Restart() {
-    for (std::int32_t row = Top_; row < Bottom_; ++row)
-        ClearRow(row);
+    for (std::int32_t row = Top_; row < Bottom_; ++row) ClearRow(row);
     ResetBoard();
     // Not drawn now: the next tick lowers it and draws it there.
     NewPiece();
@@ -344,13 +345,11 @@ void TDispGroup::DrawScore() {
 }
 
 void TDispGroup::ClearRow(std::int32_t row) {
-    for (std::int32_t col = Left_; col < Right_; ++col)
-        ClearCell(col, row);
+    for (std::int32_t col = Left_; col < Right_; ++col) ClearCell(col, row);
 }
 
 void TDispGroup::DrawRow(std::int32_t image, std::int32_t row) {
-    for (std::int32_t col = Left_; col < Right_; ++col)
-        DrawTile(image, col, row, false);
+    for (std::int32_t col = Left_; col < Right_; ++col) DrawTile(image, col, row, false);
 }
 
 void TDispGroup::ClearInterior() {

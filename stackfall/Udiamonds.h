@@ -45,8 +45,7 @@ public:
 // canvas the rules run and nothing is drawn.
 class TDispGroup {
 public:
-    TDispGroup(const tk::Canvas& bitmap, std::int32_t left, std::int32_t top, std::int32_t right,
-               std::int32_t bottom);
+    TDispGroup(const tk::Canvas& bitmap, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     virtual ~TDispGroup();
     TDispGroup(const TDispGroup&) = delete;
     TDispGroup& operator=(const TDispGroup&) = delete;
@@ -110,9 +109,7 @@ public:
 
 private:
     // Sum of a box cell and the board cell under it above 1 means blocked.
-    bool Blocked(std::int32_t cell, std::int32_t row, std::int32_t col) const {
-        return cell + Board[row][col] > 1;
-    }
+    bool Blocked(std::int32_t cell, std::int32_t row, std::int32_t col) const { return cell + Board[row][col] > 1; }
     void DrawScore();
 
     std::int32_t Left_ = 0;

@@ -67,9 +67,9 @@ bool IsTypedCharacter(const QKeyEvent* event) {
 
 // What a screen reader says of a dealt card: its rank and the suit its picture shows.
 QString CardName(std::int32_t rank) {
-    static const char* const names[] = {"ace of hearts",    "two of spades",    "three of spades", "four of diamonds",
-                                        "five of hearts",   "six of clubs",     "seven of hearts", "eight of clubs",
-                                        "nine of diamonds", "ten of clubs",     "jack of clubs",   "queen of diamonds",
+    static const char* const names[] = {"ace of hearts",    "two of spades", "three of spades", "four of diamonds",
+                                        "five of hearts",   "six of clubs",  "seven of hearts", "eight of clubs",
+                                        "nine of diamonds", "ten of clubs",  "jack of clubs",   "queen of diamonds",
                                         "king of diamonds"};
     if (rank < 1 || rank > 13)
         return QStringLiteral("face down");
@@ -129,8 +129,7 @@ void TFrm_Point::BuildDesign() {
     Image4->setGeometry(13, 6, 140, 190);
     // Cards are read left to right on screen, card 4 first.
     TCardImage* const leftToRight[] = {Image4, Image3, Image2, Image1};
-    for (int i = 0; i < 4; ++i)
-        leftToRight[i]->setAccessibleName(QStringLiteral("Card %1 from the left").arg(i + 1));
+    for (int i = 0; i < 4; ++i) leftToRight[i]->setAccessibleName(QStringLiteral("Card %1 from the left").arg(i + 1));
 
     E_Point = new QLineEdit(client);
     E_Point->setGeometry(165, 247, 308, 23);

@@ -3,10 +3,10 @@
 #include "UnitFormMain.h"
 #include "Widgets.h"
 
+#include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <bitset>
 
@@ -36,8 +36,7 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
         bool expectWin = false;
         if (planned.empty() && dice.Chance(1)) {
             planned = {2, 3, 5, 7, 8, 9, 13, 14, 15, 16, 17, 19, 20, 21, 22};
-            for (std::size_t i = planned.size() - 1; i > 0; --i)
-                std::swap(planned[i], planned[dice.Below(int(i) + 1)]);
+            for (std::size_t i = planned.size() - 1; i > 0; --i) std::swap(planned[i], planned[dice.Below(int(i) + 1)]);
             form.N2Click();
             expected.reset();
         }

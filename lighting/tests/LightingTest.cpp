@@ -2,9 +2,9 @@
 #include "UnitFormMain.h"
 #include "Widgets.h"
 
+#include <gtest/gtest.h>
 #include <QMenuBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -36,8 +36,8 @@ struct ClickCase {
 
 TEST_F(LightingTest, AClickSwitchesTheCellAndItsOrthogonalNeighboursWithoutWrapping) {
     const ClickCase cases[] = {
-        {1, {1, 6, 2}},      {5, {5, 10, 4}},      {21, {21, 16, 22}},        {25, {25, 20, 24}},
-        {6, {6, 1, 11, 7}},  {20, {20, 15, 25, 19}}, {13, {13, 8, 18, 14, 12}}, {3, {3, 8, 4, 2}},
+        {1, {1, 6, 2}},     {5, {5, 10, 4}},        {21, {21, 16, 22}},        {25, {25, 20, 24}},
+        {6, {6, 1, 11, 7}}, {20, {20, 15, 25, 19}}, {13, {13, 8, 18, 14, 12}}, {3, {3, 8, 4, 2}},
     };
     for (const ClickCase& c : cases) {
         form.N2Click();
@@ -74,13 +74,11 @@ TEST_F(LightingTest, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
     EXPECT_EQ(tk::testing::MessageBoxLog().size(), 2u);
     form.N2Click();
     EXPECT_TRUE(BlackCells().empty());
-    for (int n = 1; n <= 25; ++n)
-        EXPECT_EQ(form.PanelOf(n)->Tag(), n);
+    for (int n = 1; n <= 25; ++n) EXPECT_EQ(form.PanelOf(n)->Tag(), n);
 }
 
 TEST_F(LightingTest, CheckWinIsFalseWhileAnyCellIsWhite) {
-    for (int n = 1; n <= 25; ++n)
-        form.Change(n);
+    for (int n = 1; n <= 25; ++n) form.Change(n);
     EXPECT_TRUE(form.CheckWin());
     for (int n : {1, 13, 25}) {
         form.Change(n);
@@ -109,8 +107,7 @@ TEST_F(LightingTest, WindowCaptionsMenuAndGeometry) {
     EXPECT_EQ(bar[0]->text(), QStringLiteral("Rule"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("Resume"));
     EXPECT_EQ(bar[2]->text(), QStringLiteral("About"));
-    for (QAction* a : bar)
-        EXPECT_EQ(a->menu(), nullptr) << "commands sit directly on the bar";
+    for (QAction* a : bar) EXPECT_EQ(a->menu(), nullptr) << "commands sit directly on the bar";
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

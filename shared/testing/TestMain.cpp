@@ -1,8 +1,8 @@
 #include "Dialogs.h"
 #include "Random.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "UnitFormAbout.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,16 +24,76 @@ struct DesignCase {
 };
 
 const DesignCase kDesigns[] = {
-    {AboutProgram::Snake, {302, 257}, {136, 8}, {88, 50}, {127, 70}, 96, {101, 89}, {8, 114}, {100, 113}, {208, 224},
-     {35, 136, 246, 81}, "Greedy snake (Simple version)", "Email:", 4},
-    {AboutProgram::Slider, {351, 348}, {136, 8}, {72, 50}, {127, 70}, 96, {101, 89}, {8, 114}, {100, 113}, {256, 304},
-     {11, 136, 326, 161}, "Slider Game (3x3 digit)", "EMail:", 10},
-    {AboutProgram::StackfallSimp, {319, 245}, {136, 8}, {72, 50}, {127, 70}, 96, {101, 89}, {8, 114}, {100, 113},
-     {240, 216}, {51, 136, 246, 72}, "Stackfall (Simple version of Stackfall)", "Email:", 5},
-    {AboutProgram::Tallycard, {364, 179}, {160, 8}, {96, 58}, {151, 83}, 120, {125, 102}, {32, 127}, {124, 126},
-     {264, 144}, {}, "24 points card Game(Stand-alone)", "Email:", 0},
-    {AboutProgram::Lighting, {364, 179}, {160, 8}, {8, 58}, {151, 83}, 120, {125, 102}, {32, 127}, {124, 126},
-     {264, 144}, {}, "      Lighting Grid Game (stand-alone free version)", "Email:", 0},
+    {AboutProgram::Snake,
+     {302, 257},
+     {136, 8},
+     {88, 50},
+     {127, 70},
+     96,
+     {101, 89},
+     {8, 114},
+     {100, 113},
+     {208, 224},
+     {35, 136, 246, 81},
+     "Greedy snake (Simple version)",
+     "Email:",
+     4},
+    {AboutProgram::Slider,
+     {351, 348},
+     {136, 8},
+     {72, 50},
+     {127, 70},
+     96,
+     {101, 89},
+     {8, 114},
+     {100, 113},
+     {256, 304},
+     {11, 136, 326, 161},
+     "Slider Game (3x3 digit)",
+     "EMail:",
+     10},
+    {AboutProgram::StackfallSimp,
+     {319, 245},
+     {136, 8},
+     {72, 50},
+     {127, 70},
+     96,
+     {101, 89},
+     {8, 114},
+     {100, 113},
+     {240, 216},
+     {51, 136, 246, 72},
+     "Stackfall (Simple version of Stackfall)",
+     "Email:",
+     5},
+    {AboutProgram::Tallycard,
+     {364, 179},
+     {160, 8},
+     {96, 58},
+     {151, 83},
+     120,
+     {125, 102},
+     {32, 127},
+     {124, 126},
+     {264, 144},
+     {},
+     "24 points card Game(Stand-alone)",
+     "Email:",
+     0},
+    {AboutProgram::Lighting,
+     {364, 179},
+     {160, 8},
+     {8, 58},
+     {151, 83},
+     120,
+     {125, 102},
+     {32, 127},
+     {124, 126},
+     {264, 144},
+     {},
+     "      Lighting Grid Game (stand-alone free version)",
+     "Email:",
+     0},
 };
 
 TEST(About, EachProgramHasItsOwnDesignAndTexts) {
@@ -138,7 +198,8 @@ TEST(About, TheCommandShowsAModalDialogThatIsGoneAfterClosingAndStartsUnvisited)
         EXPECT_FALSE(a->RzURLLabel4->Visited()) << "a new showing starts unvisited";
         a->close();
     };
-    for (const auto& close : {std::function<void(TFormAbout*)>(byButton), std::function<void(TFormAbout*)>(byTitleBar)}) {
+    for (const auto& close :
+         {std::function<void(TFormAbout*)>(byButton), std::function<void(TFormAbout*)>(byTitleBar)}) {
         TFormAbout* seen = nullptr;
         CloseWhenShown(close, &seen);
         ShowAboutDialog(&owner, AboutProgram::Snake);

@@ -1,7 +1,7 @@
 #include "Canvas.h"
 
-#include <QFontInfo>
 #include <gtest/gtest.h>
+#include <QFontInfo>
 
 namespace {
 
@@ -22,8 +22,7 @@ QRect BoundsOf(const Canvas& canvas, Color c) {
 int CountOf(const Canvas& canvas, Color c) {
     int n = 0;
     for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            n += canvas.Pixel(x, y) == c;
+        for (int x = 0; x < canvas.Width(); ++x) n += canvas.Pixel(x, y) == c;
     return n;
 }
 

@@ -1,8 +1,8 @@
 #include "Widgets.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPixmap>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,8 +12,7 @@ TEST(HiDpi, ImageViewDoublesEveryPixelAtScaleTwo) {
         GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
     tk::Canvas canvas(8, 6);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x)
-            canvas.SetPixel(x, y, (x + y) % 2 ? tk::clKey : tk::RGB(10 * x, 20 * y, 0));
+        for (int x = 0; x < 8; ++x) canvas.SetPixel(x, y, (x + y) % 2 ? tk::clKey : tk::RGB(10 * x, 20 * y, 0));
     tk::ImageView view;
     view.SetCanvas(&canvas);
     view.resize(8, 6);

@@ -4,10 +4,10 @@
 #include "Resources.h"
 #include "Timer.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -149,9 +149,9 @@ TEST(Dialogs, ShellOpensAreRecordedAndTheirOutcomeReported) {
 
 TEST(Keys, KeyDownEventsMapToVirtualKeyCodes) {
     const std::pair<int, int> cases[] = {
-        {Qt::Key_Left, 37}, {Qt::Key_Up, 38},    {Qt::Key_Right, 39}, {Qt::Key_Down, 40}, {Qt::Key_Return, 13},
-        {Qt::Key_Enter, 13}, {Qt::Key_Space, 32}, {Qt::Key_Escape, 27}, {Qt::Key_F1, 112}, {Qt::Key_A, 'A'},
-        {Qt::Key_7, '7'},   {Qt::Key_Shift, 0},
+        {Qt::Key_Left, 37},   {Qt::Key_Up, 38},    {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Space, 32}, {Qt::Key_Escape, 27},
+        {Qt::Key_F1, 112},    {Qt::Key_A, 'A'},    {Qt::Key_7, '7'},    {Qt::Key_Shift, 0},
     };
     for (auto [qtKey, vk] : cases) {
         QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);

@@ -9,9 +9,13 @@
 
 namespace tk {
 
-QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+QRgb ToQRgb(Color c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
-Color FromQRgb(QRgb q) { return RGB(qRed(q), qGreen(q), qBlue(q)); }
+Color FromQRgb(QRgb q) {
+    return RGB(qRed(q), qGreen(q), qBlue(q));
+}
 
 int PointsToPixels(int points) {
     // MulDiv rounding: half away from zero.
@@ -21,7 +25,9 @@ int PointsToPixels(int points) {
 
 Canvas::Canvas() = default;
 
-Canvas::Canvas(int width, int height) { SetSize(width, height); }
+Canvas::Canvas(int width, int height) {
+    SetSize(width, height);
+}
 
 Canvas::Canvas(QImage image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
 
@@ -125,10 +131,26 @@ namespace {
 // Clips a copy of a w x h block from (sx, sy) in src to (dx, dy) in dest.
 // Returns false when nothing is left.
 bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const QImage& dest, const QImage& src) {
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min({w, src.width() - sx, dest.width() - dx});
     h = std::min({h, src.height() - sy, dest.height() - dy});
     return w > 0 && h > 0;
@@ -201,7 +223,9 @@ QFont Canvas::Font() const {
     return font;
 }
 
-int Canvas::TextWidth(const QString& text) const { return QFontMetrics(Font()).horizontalAdvance(text); }
+int Canvas::TextWidth(const QString& text) const {
+    return QFontMetrics(Font()).horizontalAdvance(text);
+}
 
 int Canvas::TextHeight(const QString& text) const {
     Q_UNUSED(text);

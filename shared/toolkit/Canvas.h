@@ -14,9 +14,15 @@ using Color = std::uint32_t;
 constexpr Color RGB(int r, int g, int b) {
     return Color(r & 0xFF) | (Color(g & 0xFF) << 8) | (Color(b & 0xFF) << 16);
 }
-constexpr int RedOf(Color c) { return int(c & 0xFF); }
-constexpr int GreenOf(Color c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(Color c) { return int((c >> 16) & 0xFF); }
+constexpr int RedOf(Color c) {
+    return int(c & 0xFF);
+}
+constexpr int GreenOf(Color c) {
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(Color c) {
+    return int((c >> 16) & 0xFF);
+}
 
 constexpr Color clBlack = 0x000000;
 constexpr Color clWhite = 0xFFFFFF;

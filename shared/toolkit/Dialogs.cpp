@@ -24,22 +24,22 @@ DialogSeams& Seams() {
 
 int FirstButton(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return mrOk;
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return mrYes;
-    case MsgButtons::RetryCancel: return mrRetry;
+        case MsgButtons::Ok:
+        case MsgButtons::OkCancel: return mrOk;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return mrYes;
+        case MsgButtons::RetryCancel: return mrRetry;
     }
     return mrOk;
 }
 
 QMessageBox::Icon ToQt(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::None: return QMessageBox::NoIcon;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::None: return QMessageBox::NoIcon;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Error: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -56,23 +56,22 @@ int ShowForReal(QWidget* parent, const QString& text, const QString& caption, Ms
     };
     std::vector<Choice> choices;
     switch (buttons) {
-    case MsgButtons::Ok: choices = {{QMessageBox::Ok, mrOk}}; break;
-    case MsgButtons::OkCancel: choices = {{QMessageBox::Ok, mrOk}, {QMessageBox::Cancel, mrCancel}}; break;
-    case MsgButtons::YesNo: choices = {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}}; break;
-    case MsgButtons::YesNoCancel:
-        choices = {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}, {QMessageBox::Cancel, mrCancel}};
-        break;
-    case MsgButtons::RetryCancel: choices = {{QMessageBox::Retry, mrRetry}, {QMessageBox::Cancel, mrCancel}}; break;
+        case MsgButtons::Ok: choices = {{QMessageBox::Ok, mrOk}}; break;
+        case MsgButtons::OkCancel: choices = {{QMessageBox::Ok, mrOk}, {QMessageBox::Cancel, mrCancel}}; break;
+        case MsgButtons::YesNo: choices = {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}}; break;
+        case MsgButtons::YesNoCancel:
+            choices = {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}, {QMessageBox::Cancel, mrCancel}};
+            break;
+        case MsgButtons::RetryCancel: choices = {{QMessageBox::Retry, mrRetry}, {QMessageBox::Cancel, mrCancel}}; break;
     }
     QMessageBox::StandardButtons set;
-    for (const Choice& c : choices)
-        set |= c.button;
+    for (const Choice& c : choices) set |= c.button;
     box.setStandardButtons(set);
     box.setDefaultButton(choices.front().button);
     // Closing the box by its title bar answers as Cancel where there is one,
     // otherwise as the only (OK) button, as on the original platform.
-    const bool hasCancel = buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel ||
-                           buttons == MsgButtons::RetryCancel;
+    const bool hasCancel =
+        buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::RetryCancel;
     box.setEscapeButton(hasCancel ? QMessageBox::Cancel : choices.front().button);
     const int pressed = box.exec();
     for (const Choice& c : choices) {
@@ -88,7 +87,9 @@ void SetApplicationTitle(const QString& title) {
     Seams().title = title;
 }
 
-QString ApplicationTitle() { return Seams().title; }
+QString ApplicationTitle() {
+    return Seams().title;
+}
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
     DialogSeams& s = Seams();
@@ -116,21 +117,33 @@ bool ShellOpen(const QString& target) {
 
 namespace testing {
 
-void AnswerMessageBoxes(std::function<int(const MessageBoxCall&)> answerer) { Seams().answerer = std::move(answerer); }
+void AnswerMessageBoxes(std::function<int(const MessageBoxCall&)> answerer) {
+    Seams().answerer = std::move(answerer);
+}
 
 void AnswerMessageBoxesWithDefault() {
     AnswerMessageBoxes([](const MessageBoxCall& call) { return FirstButton(call.buttons); });
 }
 
-const std::vector<MessageBoxCall>& MessageBoxLog() { return Seams().boxes; }
+const std::vector<MessageBoxCall>& MessageBoxLog() {
+    return Seams().boxes;
+}
 
-void ClearMessageBoxLog() { Seams().boxes.clear(); }
+void ClearMessageBoxLog() {
+    Seams().boxes.clear();
+}
 
-void InterceptShellOpen(std::function<bool(const QString&)> handler) { Seams().shellHandler = std::move(handler); }
+void InterceptShellOpen(std::function<bool(const QString&)> handler) {
+    Seams().shellHandler = std::move(handler);
+}
 
-const std::vector<QString>& ShellOpenLog() { return Seams().opens; }
+const std::vector<QString>& ShellOpenLog() {
+    return Seams().opens;
+}
 
-void ClearShellOpenLog() { Seams().opens.clear(); }
+void ClearShellOpenLog() {
+    Seams().opens.clear();
+}
 
 void ResetDialogs() {
     DialogSeams& s = Seams();

@@ -40,9 +40,13 @@ int Next(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(s.engine);
 }
 
-void Script(std::deque<int> values) { Get().script = std::move(values); }
+void Script(std::deque<int> values) {
+    Get().script = std::move(values);
+}
 
-std::size_t ScriptedLeft() { return Get().script.size(); }
+std::size_t ScriptedLeft() {
+    return Get().script.size();
+}
 
 void FixSeed(std::uint64_t seed) {
     State& s = Get();

@@ -29,9 +29,13 @@ Canvas LoadBitmapResource(const QString& name) {
     return Canvas(std::move(image));
 }
 
-Canvas LoadBitmapResource(int number) { return LoadBitmapResource(QString::number(number)); }
+Canvas LoadBitmapResource(int number) {
+    return LoadBitmapResource(QString::number(number));
+}
 
-bool HasBitmapResource(const QString& name) { return !ResourcePath(name).isEmpty(); }
+bool HasBitmapResource(const QString& name) {
+    return !ResourcePath(name).isEmpty();
+}
 
 void Picture::Assign(const Canvas& bitmap) {
     bitmap_ = bitmap;

@@ -8,7 +8,9 @@
 namespace tk {
 
 // A new timer is enabled with 1000 ms, as the original platform's timers were.
-Timer::Timer() { Restart(); }
+Timer::Timer() {
+    Restart();
+}
 
 Timer::~Timer() = default;
 

@@ -7,7 +7,9 @@
 
 namespace tk {
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ImageView::SetCanvas(Canvas* canvas) {
     canvas_ = canvas;
@@ -16,7 +18,9 @@ void ImageView::SetCanvas(Canvas* canvas) {
     update();
 }
 
-QSize ImageView::sizeHint() const { return canvas_ ? canvas_->Image().size() : QSize(0, 0); }
+QSize ImageView::sizeHint() const {
+    return canvas_ ? canvas_->Image().size() : QSize(0, 0);
+}
 
 void ImageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -93,6 +97,8 @@ void CenterOver(QWidget* window, const QWidget* over) {
                  target.top() + (target.height() - frame.height()) / 2);
 }
 
-void SetFixedClientSize(QWidget* window, int width, int height) { window->setFixedSize(width, height); }
+void SetFixedClientSize(QWidget* window, int width, int height) {
+    window->setFixedSize(width, height);
+}
 
 }  // namespace tk

@@ -6,13 +6,15 @@
 
 #include <QPushButton>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-bool AtScaleTwo() { return qApp->devicePixelRatio() == 2.0; }
+bool AtScaleTwo() {
+    return qApp->devicePixelRatio() == 2.0;
+}
 
 TEST(HiDpi, SliderTilesAreDoubledByWholePixels) {
     if (!AtScaleTwo())

@@ -5,9 +5,9 @@
 #include "USnake.h"
 #include "UnitFormMain.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "Keys.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using fixtures::Field;
 
@@ -20,15 +20,20 @@ tk::Canvas KeyedSheet() {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const bool key = n >= 4 && x == 0;
-                sheet.SetPixel((n % 4) * 16 + x, (n / 4) * 16 + y, key ? tk::clKey : tk::RGB(10 * n + 5, 90, 250 - 9 * n));
+                sheet.SetPixel((n % 4) * 16 + x, (n / 4) * 16 + y,
+                               key ? tk::clKey : tk::RGB(10 * n + 5, 90, 250 - 9 * n));
             }
     return sheet;
 }
 
-tk::Color TileColor(int n) { return tk::RGB(10 * n + 5, 90, 250 - 9 * n); }
+tk::Color TileColor(int n) {
+    return tk::RGB(10 * n + 5, 90, 250 - 9 * n);
+}
 
 // Pixel (x, y) of cell (col, row).
-tk::Color At(const tk::Canvas& c, int col, int row, int x = 8, int y = 8) { return c.Pixel(col * 16 + x, row * 16 + y); }
+tk::Color At(const tk::Canvas& c, int col, int row, int x = 8, int y = 8) {
+    return c.Pixel(col * 16 + x, row * 16 + y);
+}
 
 // Whether the cell on the surface is exactly tile n of the sheet.
 ::testing::AssertionResult CellIsTile(const tk::Canvas& surface, const tk::Canvas& sheet, int col, int row, int n) {
@@ -58,7 +63,9 @@ tk::Rect BoxOf(const tk::Canvas& s, tk::Color c, const tk::Rect& area) {
     return box;
 }
 
-int Brightness(tk::Color c) { return tk::RedOf(c) + tk::GreenOf(c) + tk::BlueOf(c); }
+int Brightness(tk::Color c) {
+    return tk::RedOf(c) + tk::GreenOf(c) + tk::BlueOf(c);
+}
 
 TEST(TileSheet, MeetsItsContract) {
     QFile file(QStringLiteral(":/bitmaps/101.bmp"));
@@ -84,8 +91,7 @@ TEST(TileSheet, MeetsItsContract) {
         const tk::Color centre = sheet.Pixel(ox + 8, oy + 8);
         EXPECT_EQ(centre, centres[n]);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                ASSERT_NE(sheet.Pixel(ox + x, oy + y), tk::clKey) << x << ", " << y;
+            for (int x = 0; x < 16; ++x) ASSERT_NE(sheet.Pixel(ox + x, oy + y), tk::clKey) << x << ", " << y;
         if (n == 0) {
             // Flat, with a dark square outline three pixels in.
             EXPECT_EQ(sheet.Pixel(ox + 1, oy + 1), centre);
@@ -302,8 +308,7 @@ TEST_F(Drawing, RemovedRowsAreRedrawnAndAFullTopRowKeepsItsRedTiles) {
     Put(1, 7, 2);
     Next(3, 4);
     game->Tick();
-    for (int col = 1; col <= 14; ++col)
-        EXPECT_TRUE(CellIsTile(surface, sheet, col, 2, 2)) << col;
+    for (int col = 1; col <= 14; ++col) EXPECT_TRUE(CellIsTile(surface, sheet, col, 2, 2)) << col;
 }
 
 TEST_F(Drawing, RestartClearsTheInteriorAndDrawsTheNewPieceAtTheNextTick) {
@@ -315,8 +320,7 @@ TEST_F(Drawing, RestartClearsTheInteriorAndDrawsTheNewPieceAtTheNextTick) {
     Next(4, 11);
     game->Restart();
     for (int row = 2; row <= 19; ++row)
-        for (int col = 1; col <= 14; ++col)
-            ASSERT_EQ(At(surface, col, row), tk::clWhite) << col << ", " << row;
+        for (int col = 1; col <= 14; ++col) ASSERT_EQ(At(surface, col, row), tk::clWhite) << col << ", " << row;
     EXPECT_TRUE(CellIsTile(surface, sheet, 0, 19, 0)) << "walls stay";
     game->Tick();
     EXPECT_TRUE(CellIsTile(surface, sheet, 8, 3, 11));

@@ -33,13 +33,14 @@ inline std::string Text(const TMatrix& m) {
     for (int r = 0; r < 3; ++r) {
         if (r > 0)
             s += '/';
-        for (int c = 0; c < 3; ++c)
-            s += m[r][c] == 1 ? '#' : (m[r][c] == 0 ? '.' : '?');
+        for (int c = 0; c < 3; ++c) s += m[r][c] == 1 ? '#' : (m[r][c] == 0 ? '.' : '?');
     }
     return s;
 }
 
-inline tk::Canvas StandardSheet() { return tk::LoadBitmapResource(101); }
+inline tk::Canvas StandardSheet() {
+    return tk::LoadBitmapResource(101);
+}
 
 // A playfield of the window's geometry whose first piece is (kind, tile),
 // optionally drawing on a surface of the window's size.
@@ -72,8 +73,7 @@ struct Field {
     // Interior row (columns 1..14) from 14 characters, '#' = settled block.
     void Row(int row, const std::string& cells) {
         ASSERT_EQ(cells.size(), 14u);
-        for (int c = 1; c <= 14; ++c)
-            game->Board[row][c] = cells[c - 1] == '#' ? 1 : 0;
+        for (int c = 1; c <= 14; ++c) game->Board[row][c] = cells[c - 1] == '#' ? 1 : 0;
     }
 
     // The next piece NewPiece will make.

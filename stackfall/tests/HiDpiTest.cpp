@@ -6,13 +6,15 @@
 #include "Udiamonds.h"
 #include "Widgets.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-bool AtScaleTwo() { return qApp->devicePixelRatio() == 2.0; }
+bool AtScaleTwo() {
+    return qApp->devicePixelRatio() == 2.0;
+}
 
 // Every device pixel of the view is the canvas pixel it stands for.
 void ExpectDoubledExactly(QWidget* view, const tk::Canvas& canvas) {

@@ -33,8 +33,7 @@ TEST(Pieces, NewPieceHoldsItsShapeAndFalls) {
         EXPECT_EQ(Text(Shapes[s.kind]), s.forms[0]);
         int count = 0;
         for (const auto& row : piece.Cells)
-            for (int v : row)
-                count += v;
+            for (int v : row) count += v;
         EXPECT_EQ(count, s.cells);
         EXPECT_EQ(piece.Cells[1][1], 1) << "every shape holds its centre";
         EXPECT_EQ(piece.ImageIndex, 9);

@@ -71,19 +71,17 @@ struct WallCase {
 
 TEST_F(Playfield, WallsStopSidewaysMoves) {
     const WallCase cases[] = {
-        {1, 0, tk::VK_LEFT, 0},  {1, 0, tk::VK_RIGHT, 13}, {1, 1, tk::VK_LEFT, 1}, {1, 1, tk::VK_RIGHT, 12},
-        {4, 0, tk::VK_LEFT, 1},  {4, 0, tk::VK_RIGHT, 12}, {2, 0, tk::VK_LEFT, 1}, {2, 0, tk::VK_RIGHT, 13},
-        {6, 0, tk::VK_LEFT, 0},  {6, 0, tk::VK_RIGHT, 12}, {7, 0, tk::VK_LEFT, 1}, {7, 0, tk::VK_RIGHT, 13},
+        {1, 0, tk::VK_LEFT, 0}, {1, 0, tk::VK_RIGHT, 13}, {1, 1, tk::VK_LEFT, 1}, {1, 1, tk::VK_RIGHT, 12},
+        {4, 0, tk::VK_LEFT, 1}, {4, 0, tk::VK_RIGHT, 12}, {2, 0, tk::VK_LEFT, 1}, {2, 0, tk::VK_RIGHT, 13},
+        {6, 0, tk::VK_LEFT, 0}, {6, 0, tk::VK_RIGHT, 12}, {7, 0, tk::VK_LEFT, 1}, {7, 0, tk::VK_RIGHT, 13},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " key " << c.key);
         Start(c.kind, 4);
         Put(c.kind, 7, 9);
-        for (int i = 0; i < c.rotations; ++i)
-            game->HandleKey(tk::VK_UP);
+        for (int i = 0; i < c.rotations; ++i) game->HandleKey(tk::VK_UP);
         const TMatrix cells = piece().Cells;
-        for (int i = 0; i < 16; ++i)
-            game->HandleKey(c.key);
+        for (int i = 0; i < 16; ++i) game->HandleKey(c.key);
         EXPECT_EQ(piece().X, c.stopX);
         EXPECT_EQ(piece().Y, 9);
         EXPECT_EQ(piece().Cells, cells);
@@ -162,8 +160,7 @@ TEST_F(Playfield, LandingClearsUpToThreeRowsAt15Each) {
     for (int full = 0; full <= 3; ++full) {
         SCOPED_TRACE(testing::Message() << full << " rows");
         Start(1, 4);
-        for (int row = 17; row <= 19; ++row)
-            Row(row, row > 19 - full ? "#######.######" : "#.#####.######");
+        for (int row = 17; row <= 19; ++row) Row(row, row > 19 - full ? "#######.######" : "#.#####.######");
         game->Board[10][3] = 1;
         Put(1, 7, 16);
         game->SetRunning(true);
@@ -178,11 +175,9 @@ TEST_F(Playfield, LandingClearsUpToThreeRowsAt15Each) {
             EXPECT_EQ(game->Board[10][3], 0);
         }
         // The rows that were not full have moved down by the number removed.
-        for (int row = 17; row <= 19 - full; ++row)
-            EXPECT_EQ(game->Board[row + full][2], 0) << row;
+        for (int row = 17; row <= 19 - full; ++row) EXPECT_EQ(game->Board[row + full][2], 0) << row;
         for (int row = 2; row < 2 + full; ++row)
-            for (int col = 1; col <= 14; ++col)
-                EXPECT_EQ(game->Board[row][col], 0);
+            for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[row][col], 0);
         EXPECT_EQ(piece().Kind, 2) << "the next piece comes in the same tick";
         EXPECT_EQ(piece().Y, 2);
         EXPECT_TRUE(game->Running());
@@ -214,8 +209,7 @@ TEST_F(Playfield, AFullTopRowStaysMarkedAndTheNextPieceFails) {
     Next(4, 9);
     game->Tick();
     EXPECT_EQ(game->Score, 15);
-    for (int col = 1; col <= 14; ++col)
-        EXPECT_EQ(game->Board[2][col], 2) << col;
+    for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[2][col], 2) << col;
     EXPECT_EQ(game->Board[3][1], 0) << "row 2 is not moved down: nothing lies above it";
     EXPECT_EQ(piece().Kind, 4);
     EXPECT_EQ(piece().Falling, 0);
@@ -252,8 +246,7 @@ TEST_F(Playfield, ALandingByDownCompletesAtTheNextTick) {
     EXPECT_EQ(game->Board[19][8], 1) << "fixed at once";
     EXPECT_EQ(game->Board[18][8], 1);
     EXPECT_EQ(game->Score, 0) << "the full row waits for the tick";
-    for (std::uint16_t key : {tk::VK_LEFT, tk::VK_RIGHT, tk::VK_UP, tk::VK_DOWN})
-        game->HandleKey(key);
+    for (std::uint16_t key : {tk::VK_LEFT, tk::VK_RIGHT, tk::VK_UP, tk::VK_DOWN}) game->HandleKey(key);
     EXPECT_EQ(game->Piece.get(), landed);
     EXPECT_EQ(piece().X, 7);
     EXPECT_EQ(piece().Y, 17);
@@ -275,10 +268,10 @@ TEST_F(Playfield, KeysActWhilePausedAndIgnoreOtherCodes) {
         const char* cells;
     };
     const Case cases[] = {
-        {tk::VK_LEFT, 6, 2, ".#./###/..."},  {tk::VK_RIGHT, 8, 2, ".#./###/..."},
-        {tk::VK_UP, 7, 2, ".#./.##/.#."},    {tk::VK_SPACE, 7, 2, ".#./.##/.#."},
-        {tk::VK_DOWN, 7, 3, ".#./###/..."},  {tk::VK_RETURN, 7, 2, ".#./###/..."},
-        {'A', 7, 2, ".#./###/..."},          {0, 7, 2, ".#./###/..."},
+        {tk::VK_LEFT, 6, 2, ".#./###/..."}, {tk::VK_RIGHT, 8, 2, ".#./###/..."},
+        {tk::VK_UP, 7, 2, ".#./.##/.#."},   {tk::VK_SPACE, 7, 2, ".#./.##/.#."},
+        {tk::VK_DOWN, 7, 3, ".#./###/..."}, {tk::VK_RETURN, 7, 2, ".#./###/..."},
+        {'A', 7, 2, ".#./###/..."},         {0, 7, 2, ".#./###/..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -306,8 +299,7 @@ TEST_F(Playfield, RestartEmptiesTheFieldAndKeepsScoreSpeedAndGrid) {
     EXPECT_TRUE(game->ShowGrid());
     EXPECT_TRUE(game->Running());
     for (int row = 2; row <= 19; ++row)
-        for (int col = 1; col <= 14; ++col)
-            EXPECT_EQ(game->Board[row][col], 0);
+        for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[row][col], 0);
     EXPECT_EQ(game->Board[20][5], 1);
     EXPECT_EQ(piece().Kind, 6);
     EXPECT_EQ(piece().ImageIndex, 12);
@@ -338,8 +330,7 @@ TEST_F(Playfield, PlayGoesOnWhenTheTimerRunsAgainAfterAFailure) {
         game->NewPiece();
         ASSERT_EQ(piece().Falling, 0);
         ASSERT_FALSE(game->Running());
-        for (std::uint16_t key : {tk::VK_LEFT, tk::VK_DOWN, tk::VK_UP})
-            game->HandleKey(key);
+        for (std::uint16_t key : {tk::VK_LEFT, tk::VK_DOWN, tk::VK_UP}) game->HandleKey(key);
         EXPECT_EQ(piece().X, 7);
         EXPECT_EQ(piece().Y, 2);
         game->MoveDown();

@@ -10,13 +10,13 @@
 #include "UnitFormAbout.h"
 #include "Widgets.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,8 +67,7 @@ public:
         auto mix = [&h](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
         if (const TDispGroup* g = form_->DispGroup.get()) {
             for (const auto& row : g->Board)
-                for (int v : row)
-                    mix(v);
+                for (int v : row) mix(v);
             mix(g->Score);
             mix(g->Piece->X);
             mix(g->Piece->Y);
@@ -106,8 +105,8 @@ public:
             return Command();
         if (roll < 95) {
             const QPoint at(Pick(0, form_->Image1->width() - 1), Pick(0, form_->Image1->height() - 1));
-            QTest::mouseClick(Pick(0, 1) ? static_cast<QWidget*>(form_->Image1) : form_->StatusBar1, Qt::LeftButton,
-                              {}, at);
+            QTest::mouseClick(Pick(0, 1) ? static_cast<QWidget*>(form_->Image1) : form_->StatusBar1, Qt::LeftButton, {},
+                              at);
             return "click";
         }
         WithoutRealTicks([] { QCoreApplication::processEvents(); });
@@ -132,15 +131,15 @@ public:
         ASSERT_GE(g.Interval(), 1u);
         ASSERT_GE(g.Score, 0);
         ASSERT_EQ(g.Score % 15, 0);
-        for (int col = 0; col <= 15; ++col)
-            ASSERT_EQ(g.Board[0][col], 0) << "row 0 is never used";
+        for (int col = 0; col <= 15; ++col) ASSERT_EQ(g.Board[0][col], 0) << "row 0 is never used";
         for (int row = 1; row <= 20; ++row)
             for (int col = 0; col <= 15; ++col) {
                 const int v = g.Board[row][col];
                 if (row == 1 || row == 20 || col == 0 || col == 15) {
                     ASSERT_EQ(v, 1) << "wall at " << col << ", " << row << " after " << what;
                     const tk::Color centre = f.Image1Picture.Pixel(col * 16 + 8, row * 16 + 8);
-                    ASSERT_EQ(centre, sheet_.Pixel(8, 8)) << "wall drawing at " << col << ", " << row << " after " << what;
+                    ASSERT_EQ(centre, sheet_.Pixel(8, 8))
+                        << "wall drawing at " << col << ", " << row << " after " << what;
                 } else {
                     ASSERT_TRUE(v == 0 || v == 1 || v == 2) << v << " at " << col << ", " << row;
                 }
@@ -183,7 +182,7 @@ private:
     }
 
     std::string Key() {
-        static const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+        static const Qt::Key keys[] = {Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,     Qt::Key_Down,
                                        Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Enter};
         const bool printable = Pick(0, 9) == 0;
         Qt::Key key;
@@ -238,8 +237,7 @@ private:
                 if (!Fits(g, cells, x, p.Y))
                     continue;
                 int y = p.Y;
-                while (Fits(g, cells, x, y + 1))
-                    ++y;
+                while (Fits(g, cells, x, y + 1)) ++y;
                 std::vector<std::vector<std::int32_t>> b = g.Board;
                 for (int i = 0; i < 3; ++i)
                     for (int j = 0; j < 3; ++j)
@@ -248,8 +246,7 @@ private:
                 long full = 0, holes = 0, height = 0;
                 for (int row = 2; row <= 19; ++row) {
                     bool rowFull = true;
-                    for (int col = 1; col <= 14; ++col)
-                        rowFull = rowFull && b[row][col] != 0;
+                    for (int col = 1; col <= 14; ++col) rowFull = rowFull && b[row][col] != 0;
                     full += rowFull;
                 }
                 for (int col = 1; col <= 14; ++col) {
@@ -290,15 +287,14 @@ private:
     std::string Command() {
         TFormMain& f = *form_;
         QAction* const commands[] = {f.N2, f.N13, f.N21, f.N10, f.N11, f.N12, f.N14, f.N9, f.N7};
-        const char* const names[] = {"Start", "Resume", "Pause/Continue", "Deceleration", "Speed",
-                                     "Normal speed", "Grid", "About", "Exit"};
+        const char* const names[] = {"Start",        "Resume", "Pause/Continue", "Deceleration", "Speed",
+                                     "Normal speed", "Grid",   "About",          "Exit"};
         // Games should last: Start, Resume, About and Exit (which ends the
         // program, so a new one starts) are rare.
         static const int weights[] = {3, 3, 300, 150, 150, 100, 287, 5, 2};
         int roll = Pick(0, 999);
         int i = 0;
-        while (roll >= weights[i])
-            roll -= weights[i++];
+        while (roll >= weights[i]) roll -= weights[i++];
         if (commands[i] == f.N9) {
             WithoutRealTicks([&] {
                 AboutCloser closer;

@@ -5,8 +5,8 @@
 #include "Resources.h"
 #include "Udiamonds.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 namespace {
 
@@ -15,8 +15,7 @@ namespace {
 void SetUp(TDispGroup& game, int pieceY) {
     game.ResetBoard();
     for (int row = 5; row <= 19; ++row)
-        for (int col = 1; col <= 14; ++col)
-            game.Board[row][col] = (row >= 17 ? col != 8 : col != 1 + row % 14) ? 1 : 0;
+        for (int col = 1; col <= 14; ++col) game.Board[row][col] = (row >= 17 ? col != 8 : col != 1 + row % 14) ? 1 : 0;
     game.Piece = std::make_unique<TDiamonds>(6, 7, pieceY, 1);
     game.Score = 0;
 }

@@ -3,6 +3,7 @@
 #include "UnitFormAbout.h"
 #include "Widgets.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,7 +14,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,8 +35,7 @@ protected:
 
 QStringList Captions(const QList<QAction*>& actions) {
     QStringList out;
-    for (QAction* a : actions)
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : actions) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
 }
 
@@ -59,10 +58,8 @@ TEST_F(Window, CaptionsAndMenusAreEnglish) {
 }
 
 TEST_F(Window, NothingButStartAboutAndExitActsBeforeTheFirstStart) {
-    for (QAction* a : {form.N13, form.N21, form.N10, form.N11, form.N12, form.N14})
-        a->trigger();
-    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
-        Key(k);
+    for (QAction* a : {form.N13, form.N21, form.N10, form.N11, form.N12, form.N14}) a->trigger();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space}) Key(k);
     EXPECT_FALSE(form.GameStarted);
     EXPECT_EQ(form.DispGroup, nullptr);
     EXPECT_TRUE(form.Image1Picture.IsEmpty()) << "the surface stays empty";
@@ -93,8 +90,7 @@ TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
     EXPECT_EQ(s.Pixel(0, 0), tk::clWhite);
     bool scoreText = false;
     for (int x = 1; x < 60; ++x)
-        for (int y = 0; y < 14; ++y)
-            scoreText = scoreText || s.Pixel(x, y) == tk::clBlack;
+        for (int y = 0; y < 14; ++y) scoreText = scoreText || s.Pixel(x, y) == tk::clBlack;
     EXPECT_TRUE(scoreText);
 
     game().Timer.Fire();
@@ -119,8 +115,7 @@ TEST_F(Window, SpeedCommands) {
     }
     form.N13->trigger();
     EXPECT_EQ(game().Interval(), 700u) << "Resume keeps the speed";
-    for (int k = 0; k < 50; ++k)
-        form.N10->trigger();
+    for (int k = 0; k < 50; ++k) form.N10->trigger();
     EXPECT_EQ(game().Interval(), 5700u) << "no upper limit";
 }
 
@@ -153,14 +148,12 @@ TEST_F(Window, KeysPauseMoveAndRotate) {
 
 TEST_F(Window, TheTimerTicksWhileRunningAndStopsWhenPaused) {
     Start(1, 4);
-    for (int i = 0; i < 5; ++i)
-        form.N11->trigger();
+    for (int i = 0; i < 5; ++i) form.N11->trigger();
     ASSERT_EQ(game().Interval(), 1u);
     // Progress, however many ticks came: the piece is lower, or has landed.
     auto state = [this] {
         std::vector<int> s{game().Piece->X, game().Piece->Y, game().Piece->Kind};
-        for (const auto& row : game().Board)
-            s.insert(s.end(), row.begin(), row.end());
+        for (const auto& row : game().Board) s.insert(s.end(), row.begin(), row.end());
         return s;
     };
     const std::vector<int> start = state();

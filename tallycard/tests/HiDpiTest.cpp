@@ -6,13 +6,15 @@
 
 #include <set>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-bool AtScaleTwo() { return qApp->devicePixelRatio() == 2.0; }
+bool AtScaleTwo() {
+    return qApp->devicePixelRatio() == 2.0;
+}
 
 TEST(HiDpi, TallycardCardsShowOnlyTheirPicturesColours) {
     if (!AtScaleTwo())
@@ -26,8 +28,7 @@ TEST(HiDpi, TallycardCardsShowOnlyTheirPicturesColours) {
         std::set<QRgb> own;
         const QImage& picture = slot->Picture.Bitmap().Image();
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                own.insert(picture.pixel(x, y) | 0xFF000000);
+            for (int x = 0; x < picture.width(); ++x) own.insert(picture.pixel(x, y) | 0xFF000000);
         const QImage shot = slot->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shot.size(), QSize(280, 380));
         for (int y = 0; y < shot.height(); ++y)

@@ -23,8 +23,7 @@ void Put16(QByteArray& out, quint16 v) {
 }
 
 void Put32(QByteArray& out, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xFF));
 }
 
 void Fail(const QString& what) {
@@ -63,8 +62,7 @@ void WriteBmp24(const QImage& source, const QString& path) {
             out.append(char(qGreen(line[x])));
             out.append(char(qRed(line[x])));
         }
-        for (int pad = w * 3; pad < stride; ++pad)
-            out.append('\0');
+        for (int pad = w * 3; pad < stride; ++pad) out.append('\0');
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
@@ -94,8 +92,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 void PutBig32(QByteArray& out, quint32 v) {
-    for (int i = 3; i >= 0; --i)
-        out.append(char((v >> (8 * i)) & 0xFF));
+    for (int i = 3; i >= 0; --i) out.append(char((v >> (8 * i)) & 0xFF));
 }
 
 // A Windows icon whose images are stored as PNG.
@@ -116,8 +113,7 @@ void WriteIco(const std::vector<std::pair<int, QByteArray>>& pngs, const QString
         Put32(out, offset);
         offset += quint32(png.size());
     }
-    for (const auto& entry : pngs)
-        out.append(entry.second);
+    for (const auto& entry : pngs) out.append(entry.second);
     WriteFile(path, out);
 }
 
@@ -125,8 +121,11 @@ void WriteIco(const std::vector<std::pair<int, QByteArray>>& pngs, const QString
 void WriteIcns(const std::vector<std::pair<int, QByteArray>>& pngs, const QString& path) {
     QByteArray body;
     for (const auto& [size, png] : pngs) {
-        const char* type = size == 16 ? "icp4" : size == 32 ? "icp5" : size == 64 ? "icp6" : size == 128 ? "ic07"
-                                                                                                     : "ic08";
+        const char* type = size == 16    ? "icp4"
+                           : size == 32  ? "icp5"
+                           : size == 64  ? "icp6"
+                           : size == 128 ? "ic07"
+                                         : "ic08";
         body.append(type, 4);
         PutBig32(body, quint32(png.size() + 8));
         body.append(png);

@@ -13,7 +13,7 @@
 namespace art {
 
 struct Maker {
-    QString program;  // folder under resources/
+    QString program;                               // folder under resources/
     std::function<void(const QString& dir)> make;  // writes the pictures into dir
 };
 

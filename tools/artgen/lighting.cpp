@@ -25,7 +25,9 @@ QImage LightingIcon(int size) {
     return image;
 }
 
-void MakeLighting(const QString& dir) { art::WriteIconSet(dir, LightingIcon); }
+void MakeLighting(const QString& dir) {
+    art::WriteIconSet(dir, LightingIcon);
+}
 
 }  // namespace
 

@@ -19,10 +19,9 @@ const std::array<QColor, 16> TileColors = {
     QColor(184, 176, 184),  // settled block
     QColor(237, 36, 30),    // a full row being removed
     QColor(237, 121, 30),   // unused
-    QColor(30, 162, 237),   QColor(72, 237, 30),   QColor(139, 30, 237), QColor(239, 216, 28),
-    QColor(76, 190, 183),   QColor(214, 30, 237),  QColor(255, 133, 147), QColor(99, 142, 0),
-    QColor(56, 87, 211),    QColor(151, 139, 255), QColor(225, 134, 190),
-    QColor(147, 229, 145),  // unused
+    QColor(30, 162, 237),  QColor(72, 237, 30),   QColor(139, 30, 237),  QColor(239, 216, 28),
+    QColor(76, 190, 183),  QColor(214, 30, 237),  QColor(255, 133, 147), QColor(99, 142, 0),
+    QColor(56, 87, 211),   QColor(151, 139, 255), QColor(225, 134, 190), QColor(147, 229, 145),  // unused
 };
 
 QColor Lighter(const QColor& c) {
@@ -35,8 +34,7 @@ QColor Darker(const QColor& c, int percent) {
 
 void FillPixels(QImage& img, int left, int top, int right, int bottom, const QColor& c) {
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            img.setPixelColor(x, y, c);
+        for (int x = left; x < right; ++x) img.setPixelColor(x, y, c);
 }
 
 // A flat block with a thin dark square outline three pixels in.
