@@ -8,6 +8,7 @@
 
 #include "Positions.h"
 #include "Random.h"
+#include "RandomPlayer.h"
 #include "UnitFormAbout.h"
 #include "WorkerThread.h"
 #include "progress.h"
@@ -27,13 +28,6 @@
 #include <string>
 
 namespace {
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const QByteArray value = qgetenv(name);
-    bool ok = false;
-    const qulonglong n = value.toULongLong(&ok);
-    return ok ? n : fallback;
-}
 
 class Player {
 public:
@@ -191,8 +185,9 @@ private:
 };
 
 TEST(RandomPlayer, KeepsThePuzzleWindowConsistent) {
-    const std::uint64_t seed = EnvNumber("RANDOM_PLAYER_SEED", 20261215);
-    const std::uint64_t events = EnvNumber("RANDOM_PLAYER_EVENTS", 20000);
+    const auto run = tk::testing::RandomPlayerRun::FromEnvironment(20000, 20261215);
+    const std::uint64_t seed = run.seed;
+    const std::uint64_t events = std::uint64_t(run.events);
     tk::Random::FixSeed(seed);
     Player player(seed);
     for (std::uint64_t i = 0; i < events; ++i) {

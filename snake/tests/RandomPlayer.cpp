@@ -2,6 +2,7 @@
 // menu command and timer ticks, and checks the game's invariants after each
 // event. RANDOM_PLAYER_SEED and RANDOM_PLAYER_EVENTS choose the run; the same
 // seed replays the same run, the game's own random draws included.
+#include "RandomPlayer.h"
 #include "Dialogs.h"
 #include "Random.h"
 #include "UnitFormAbout.h"
@@ -24,13 +25,6 @@
 #include <string>
 
 namespace {
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const QByteArray value = qgetenv(name);
-    bool ok = false;
-    const qulonglong n = value.toULongLong(&ok);
-    return ok ? n : fallback;
-}
 
 class Player {
 public:
@@ -230,8 +224,9 @@ void QuietSizeHints(QtMsgType type, const QMessageLogContext& context, const QSt
 
 TEST(SnakeRandomPlayer, RandomEventsKeepTheGameSound) {
     previousHandler = qInstallMessageHandler(QuietSizeHints);
-    const std::uint64_t seed = EnvNumber("RANDOM_PLAYER_SEED", 20261215);
-    const std::uint64_t events = EnvNumber("RANDOM_PLAYER_EVENTS", 20000);
+    const auto run = tk::testing::RandomPlayerRun::FromEnvironment(20000, 20261215);
+    const std::uint64_t seed = run.seed;
+    const std::uint64_t events = std::uint64_t(run.events);
     Player player(seed);
     std::deque<std::string> recent;
     for (std::uint64_t e = 0; e < events; ++e) {

@@ -3,6 +3,7 @@
 // every event. RANDOM_PLAYER_SEED picks the game (the same seed replays it),
 // RANDOM_PLAYER_EVENTS how long it plays.
 
+#include "RandomPlayer.h"
 #include "Dialogs.h"
 #include "Random.h"
 #include "Resources.h"
@@ -26,11 +27,6 @@
 #include <string>
 
 namespace {
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
-}
 
 // Closes the modal About dialog as soon as it is up, whenever that is.
 class AboutCloser {
@@ -331,8 +327,9 @@ void QuietSizeHints(QtMsgType type, const QMessageLogContext& context, const QSt
 
 TEST(RandomPlayer, KeepsTheGameConsistent) {
     qInstallMessageHandler(QuietSizeHints);
-    const std::uint64_t seed = EnvNumber("RANDOM_PLAYER_SEED", 20261215);
-    const std::uint64_t events = EnvNumber("RANDOM_PLAYER_EVENTS", 20000);
+    const auto run = tk::testing::RandomPlayerRun::FromEnvironment(20000, 20261215);
+    const std::uint64_t seed = run.seed;
+    const std::uint64_t events = std::uint64_t(run.events);
     SCOPED_TRACE(testing::Message() << "RANDOM_PLAYER_SEED=" << seed);
     Player player(seed);
     for (std::uint64_t n = 1; n <= events; ++n) {

@@ -4,6 +4,7 @@
 // choose the run; a failure names the seed and the event, and the same seed
 // replays it.
 
+#include "RandomPlayer.h"
 #include "Dialogs.h"
 #include "Random.h"
 #include "ReferenceExpression.h"
@@ -28,12 +29,6 @@
 #include <random>
 
 namespace {
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    bool ok = false;
-    const qulonglong v = qEnvironmentVariable(name).toULongLong(&ok);
-    return ok ? v : fallback;
-}
 
 // What Calculate must answer for a text and card values, read from the plain
 // reading of the rules.
@@ -345,8 +340,9 @@ void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString
 
 TEST(RandomPlayer, KeepsTheTableConsistent) {
     previousHandler = qInstallMessageHandler(QuietRaise);
-    const std::uint64_t seed = EnvNumber("RANDOM_PLAYER_SEED", 24);
-    const std::uint64_t events = EnvNumber("RANDOM_PLAYER_EVENTS", 20000);
+    const auto run = tk::testing::RandomPlayerRun::FromEnvironment(20000, 24);
+    const std::uint64_t seed = run.seed;
+    const std::uint64_t events = std::uint64_t(run.events);
     Player player(seed);
     for (std::uint64_t i = 0; i < events; ++i) {
         SCOPED_TRACE("RANDOM_PLAYER_SEED=" + std::to_string(seed) + " event " + std::to_string(i));
