@@ -42,8 +42,8 @@ function(games_add_program exe lib main)
   endforeach()
 endfunction()
 
-# games_add_resources(<lib> <dir>): compiles every picture of resources/<dir>
-# into <lib>; bitmaps are found at run time by their file's base name.
+# games_add_resources(<lib> <dir>): compiles every bitmap of resources/<dir>
+# into <lib>, found at run time by its file's base name, and the icon's PNGs.
 function(games_add_resources lib dir)
   file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/${dir}/*.bmp)
   set(aliases)
@@ -52,6 +52,15 @@ function(games_add_resources lib dir)
     set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${name})
   endforeach()
   qt_add_resources(${lib} ${lib}_bitmaps PREFIX /bitmaps FILES ${files})
+  # The program's icon in the sizes drawn for the desktop, for its windows.
+  file(GLOB icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/${dir}/icon-*.png)
+  foreach(f ${icons})
+    get_filename_component(name ${f} NAME)
+    set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${name})
+  endforeach()
+  if(icons)
+    qt_add_resources(${lib} ${lib}_icons PREFIX /icons FILES ${icons})
+  endif()
 endfunction()
 
 # games_add_test(<name> sources...): a GoogleTest executable that runs with a

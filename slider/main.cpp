@@ -1,16 +1,12 @@
-#include "Dialogs.h"
-#include "Resources.h"
+#include "Application.h"
 #include "progress.h"
 #include "spuzz.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    tk::SetApplicationTitle(QStringLiteral("Slider"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image())));
+    tk::StartApplication(QStringLiteral("Slider"));
     // The puzzle window frees itself when it closes, which ends the program;
     // the progress window is its child and goes with it.
     auto* form1 = new TForm1;

@@ -1,16 +1,12 @@
-#include "Dialogs.h"
-#include "Resources.h"
+#include "Application.h"
 #include "U_Tallycard.h"
 #include "U_help.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    tk::SetApplicationTitle(QStringLiteral("Tallycard"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image())));
+    tk::StartApplication(QStringLiteral("Tallycard"));
 
     TFrm_Point Frm_Point;
     TFrm_Help help;

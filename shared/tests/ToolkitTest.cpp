@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "Dialogs.h"
 #include "Keys.h"
 #include "Random.h"
@@ -5,6 +6,7 @@
 #include "Timer.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
@@ -157,6 +159,13 @@ TEST(Keys, KeyDownEventsMapToVirtualKeyCodes) {
         QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
         EXPECT_EQ(tk::VirtualKeyOf(&event), vk) << qtKey;
     }
+}
+
+TEST(Application, StartSetsTheTitleAndAnIconInEveryCarriedSize) {
+    tk::StartApplication(QStringLiteral("Lighting"));
+    EXPECT_EQ(tk::ApplicationTitle(), QStringLiteral("Lighting"));
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
 }  // namespace
