@@ -32,6 +32,13 @@ window_of() {
   echo "$id"
 }
 
+# other_window <id>: the newest other window on screen (a dialog or a tool window).
+other_window() {
+  xdotool search --onlyvisible --name "." 2> /dev/null | while read -r id; do
+    [ "$id" != "$1" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
+  done | tail -n 1
+}
+
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "${4:-0.2}"; }
 
 # shot <file> <window id>...: the area around the given windows, frames included.
@@ -90,8 +97,7 @@ slider() {
   xdotool windowactivate --sync "$w"; sleep 0.3
   # Solution > Solve: the search with its progress window, then the replay.
   xdotool key --window "$w" ctrl+s; sleep 4
-  local progress; progress=$(xdotool search --onlyvisible --name "." 2> /dev/null | while read -r id; do
-    [ "$id" != "$w" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"; done | tail -n 1)
+  local progress; progress=$(other_window "$w")
   shot slider.png "$w" ${progress:+"$progress"}
   kill $pid
 }
@@ -123,8 +129,7 @@ tallycard() {
   click "$w" 300 280
   xdotool type --delay 60 "1+2+3+4"; sleep 0.3
   xdotool key Return; sleep 0.8
-  local box; box=$(xdotool search --onlyvisible --name "." 2> /dev/null | while read -r id; do
-    [ "$id" != "$w" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"; done | tail -n 1)
+  local box; box=$(other_window "$w")
   shot tallycard.png "$w" ${box:+"$box"}
   kill $pid
 }
