@@ -40,98 +40,39 @@ struct AboutDesign {
     QStringList memoLines;
 };
 
+// One row a program, as the designs are read side by side.
+// clang-format off
 AboutDesign DesignOf(AboutProgram program) {
     switch (program) {
-        case AboutProgram::Snake:
-            return {302,
-                    257,
-                    true,
-                    {136, 8},
-                    {88, 50},
-                    {127, 70},
-                    {96, 90},
-                    {101, 89},
-                    {8, 114},
-                    {100, 113},
-                    {208, 224},
-                    QRect(35, 136, 246, 81),
-                    "Greedy snake (Simple version)",
-                    "Email:",
-                    {"How to play:", "    Arrow keys to control the snake ",
-                     "movement, snake can not hit the wall, their ", "bodies can not be met."}};
-        case AboutProgram::Slider:
-            return {351,
-                    348,
-                    false,
-                    {136, 8},
-                    {72, 50},
-                    {127, 70},
-                    {96, 90},
-                    {101, 89},
-                    {8, 114},
-                    {100, 113},
-                    {256, 304},
-                    QRect(11, 136, 326, 161),
-                    "Slider Game (3x3 digit)",
-                    "EMail:",
-                    {"Slider digital game is an interesting puzzle. Form labeled ",
-                     "with the number 8 position of the button will be randomly ",
-                     "placed (form a total of nine buttons can be placed here), ",
-                     "click the button and the space adjacent to the button will ", "be moved to the current vacancy.",
-                     "", "Rules of the game is that when the button on the form by  ",
-                     "order of a good that is considered complete.", "", "The less moves,the higher your technology."}};
-        case AboutProgram::StackfallSimp:
-            return {319,
-                    245,
-                    false,
-                    {136, 8},
-                    {72, 50},
-                    {127, 70},
-                    {96, 90},
-                    {101, 89},
-                    {8, 114},
-                    {100, 113},
-                    {240, 216},
-                    QRect(51, 136, 246, 72),
-                    "Stackfall (Simple version of Stackfall)",
-                    "Email:",
-                    {"Game Control:  ", "  left, right key     move around the box",
-                     "  up,Space key   block deformation", "  down key          the whereabouts of the box", ""}};
-        case AboutProgram::Tallycard:
-            return {364,
-                    179,
-                    false,
-                    {160, 8},
-                    {96, 58},
-                    {151, 83},
-                    {120, 103},
-                    {125, 102},
-                    {32, 127},
-                    {124, 126},
-                    {264, 144},
-                    QRect(),
-                    "24 points card Game(Stand-alone)",
-                    "Email:",
-                    {}};
-        case AboutProgram::Lighting:
-            return {364,
-                    179,
-                    false,
-                    {160, 8},
-                    {8, 58},
-                    {151, 83},
-                    {120, 103},
-                    {125, 102},
-                    {32, 127},
-                    {124, 126},
-                    {264, 144},
-                    QRect(),
-                    "      Lighting Grid Game (stand-alone free version)",
-                    "Email:",
-                    {}};
+    case AboutProgram::Snake:
+        return {302, 257, true, {136, 8}, {88, 50}, {127, 70}, {96, 90}, {101, 89}, {8, 114}, {100, 113},
+                {208, 224}, QRect(35, 136, 246, 81), "Greedy snake (Simple version)", "Email:",
+                {"How to play:", "    Arrow keys to control the snake ",
+                 "movement, snake can not hit the wall, their ", "bodies can not be met."}};
+    case AboutProgram::Slider:
+        return {351, 348, false, {136, 8}, {72, 50}, {127, 70}, {96, 90}, {101, 89}, {8, 114}, {100, 113},
+                {256, 304}, QRect(11, 136, 326, 161), "Slider Game (3x3 digit)", "EMail:",
+                {"Slider digital game is an interesting puzzle. Form labeled ",
+                 "with the number 8 position of the button will be randomly ",
+                 "placed (form a total of nine buttons can be placed here), ",
+                 "click the button and the space adjacent to the button will ", "be moved to the current vacancy.",
+                 "", "Rules of the game is that when the button on the form by  ",
+                 "order of a good that is considered complete.", "", "The less moves,the higher your technology."}};
+    case AboutProgram::StackfallSimp:
+        return {319, 245, false, {136, 8}, {72, 50}, {127, 70}, {96, 90}, {101, 89}, {8, 114}, {100, 113},
+                {240, 216}, QRect(51, 136, 246, 72), "Stackfall (Simple version of Stackfall)", "Email:",
+                {"Game Control:  ", "  left, right key     move around the box", "  up,Space key   block deformation",
+                 "  down key          the whereabouts of the box", ""}};
+    case AboutProgram::Tallycard:
+        return {364, 179, false, {160, 8}, {96, 58}, {151, 83}, {120, 103}, {125, 102}, {32, 127}, {124, 126},
+                {264, 144}, QRect(), "24 points card Game(Stand-alone)", "Email:", {}};
+    case AboutProgram::Lighting:
+        return {364, 179, false, {160, 8}, {8, 58}, {151, 83}, {120, 103}, {125, 102}, {32, 127}, {124, 126},
+                {264, 144}, QRect(), "      Lighting Grid Game (stand-alone free version)", "Email:", {}};
     }
     return DesignOf(AboutProgram::Lighting);
 }
+// clang-format on
 
 QFont PixelFont(const QString& face, int pixels, bool bold = false, bool underline = false) {
     QFont font(face);
