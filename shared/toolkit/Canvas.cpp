@@ -217,7 +217,6 @@ void Canvas::DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Col
 QFont Canvas::Font() const {
     QFont font(fontName_);
     font.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
-    font.setBold(fontBold_);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;

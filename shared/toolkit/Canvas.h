@@ -68,8 +68,6 @@ public:
     void SetFontName(const QString& name) { fontName_ = name; }
     int FontSize() const { return fontSize_; }  // points
     void SetFontSize(int points) { fontSize_ = points; }
-    bool FontBold() const { return fontBold_; }
-    void SetFontBold(bool bold) { fontBold_ = bold; }
     bool TransparentText() const { return transparentText_; }
     void SetTransparentText(bool t) { transparentText_ = t; }
 
@@ -116,7 +114,6 @@ private:
     Color fontColor_ = clBlack;
     QString fontName_ = QStringLiteral("Arial");
     int fontSize_ = 8;
-    bool fontBold_ = false;
     bool transparentText_ = false;
     int penX_ = 0;
     int penY_ = 0;

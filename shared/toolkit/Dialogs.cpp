@@ -141,9 +141,6 @@ const std::vector<QString>& ShellOpenLog() {
     return Seams().opens;
 }
 
-void ClearShellOpenLog() {
-    Seams().opens.clear();
-}
 
 void ResetDialogs() {
     DialogSeams& s = Seams();

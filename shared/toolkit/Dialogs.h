@@ -52,7 +52,6 @@ void ClearMessageBoxLog();
 // While a handler is set, shell opens go to it instead of the desktop.
 void InterceptShellOpen(std::function<bool(const QString&)> handler);
 const std::vector<QString>& ShellOpenLog();
-void ClearShellOpenLog();
 
 // Removes answerers and interceptors and clears both logs.
 void ResetDialogs();
