@@ -4,9 +4,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tk::StartApplication(QStringLiteral("Lighting"));
+    const auto app = tk::CreateApplication(argc, argv, QStringLiteral("Lighting"));
     TFormMain formMain;
     formMain.show();
-    return app.exec();
+    return app->exec();
 }

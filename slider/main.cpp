@@ -5,13 +5,12 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tk::StartApplication(QStringLiteral("Slider"));
+    const auto app = tk::CreateApplication(argc, argv, QStringLiteral("Slider"));
     // The puzzle window frees itself when it closes, which ends the program;
     // the progress window is its child and goes with it.
     auto* form1 = new TForm1;
     auto* form2 = new TForm2(form1);
     form1->Form2 = form2;
     form1->show();
-    return app.exec();
+    return app->exec();
 }

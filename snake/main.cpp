@@ -4,9 +4,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tk::StartApplication(QStringLiteral("Snake"));
+    const auto app = tk::CreateApplication(argc, argv, QStringLiteral("Snake"));
     TFormMain form;
     form.show();
-    return app.exec();
+    return app->exec();
 }

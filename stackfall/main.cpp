@@ -4,9 +4,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tk::StartApplication(QStringLiteral("StackfallSimp"));
+    const auto app = tk::CreateApplication(argc, argv, QStringLiteral("StackfallSimp"));
     TFormMain FormMain;
     FormMain.show();
-    return app.exec();
+    return app->exec();
 }

@@ -5,8 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tk::StartApplication(QStringLiteral("Tallycard"));
+    const auto app = tk::CreateApplication(argc, argv, QStringLiteral("Tallycard"));
 
     TFrm_Point Frm_Point;
     TFrm_Help help;
@@ -15,7 +14,7 @@ int main(int argc, char** argv) {
     help.setAttribute(Qt::WA_QuitOnClose, false);
 
     Frm_Point.show();
-    const int result = app.exec();
+    const int result = app->exec();
     Frm_Help = nullptr;
     return result;
 }

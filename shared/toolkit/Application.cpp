@@ -2,26 +2,177 @@
 
 #include "Dialogs.h"
 #include "Resources.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace tk {
 
+namespace {
+
+// The program's icon, decoded one size at a time when a size is first asked
+// for. Every program carries six sizes; decoding them all at start-up costs
+// more than the rest of the icon handling together, and most are never shown.
+class LazyIconEngine : public QIconEngine {
+public:
+    // source: a resource file, or empty for the bitmap MAINICON.
+    // The first source given for a size is the one shown.
+    void AddSource(int size, const QString& source) { sources_.emplace(size, source); }
+    bool IsEmpty() const { return sources_.empty(); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int best = BestSize(size);
+        return best == 0 ? QSize() : QSize(best, best).boundedTo(size);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int best = BestSize(size);
+        if (best == 0)
+            return {};
+        QPixmap picture = Decoded(best);
+        if (picture.size() != QSize(best, best).boundedTo(size))
+            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal || mode == QIcon::Active)
+            return picture;
+        // Disabled and selected looks come from the style, as for any icon.
+        QIcon plain(picture);
+        return plain.pixmap(picture.size(), mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        painter->drawPixmap(rect, picture);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const auto& [size, source] : sources_) sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new LazyIconEngine(*this); }
+    QString key() const override { return QStringLiteral("tk.lazy"); }
+
+    // How many sizes have been decoded so far; for tests.
+    int DecodedCount() const { return static_cast<int>(decoded_.size()); }
+
+private:
+    // The smallest carried size that covers the request, else the largest.
+    int BestSize(const QSize& request) const {
+        if (sources_.empty())
+            return 0;
+        const int wanted = std::max(request.width(), request.height());
+        const auto it = sources_.lower_bound(wanted);
+        return it == sources_.end() ? sources_.rbegin()->first : it->first;
+    }
+
+    QPixmap Decoded(int size) {
+        const auto found = decoded_.find(size);
+        if (found != decoded_.end())
+            return found->second;
+        const QString& source = sources_.at(size);
+        QImage image;
+        if (source.isEmpty())
+            image = LoadBitmapResource(QStringLiteral("MAINICON")).Image();
+        else
+            image.load(source);
+        const QPixmap picture = QPixmap::fromImage(image);
+        decoded_.emplace(size, picture);
+        return picture;
+    }
+
+    std::map<int, QString> sources_;
+    std::map<int, QPixmap> decoded_;
+};
+
+// Messages that arrive while the platform layer starts are held back: when
+// it fails for want of a display, one plain line replaces them all.
+QtMessageHandler previousHandler = nullptr;
+QString startingTitle;
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        const QByteArray line = NoDisplayMessage(startingTitle).toLocal8Bit();
+        std::fprintf(stderr, "%s\n", line.constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    // The context points at strings that need not outlive this call.
+    heldMessages.push_back({type, QByteArray(context.file ? context.file : ""), context.line,
+                            QByteArray(context.category ? context.category : ""), message});
+}
+
+void ReleaseHeldMessages() {
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(held.file.constData(), held.line, nullptr, held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
+    heldMessages.clear();
+}
+
+}  // namespace
+
+QString NoDisplayMessage(const QString& title) {
+    return QStringLiteral(
+               "%1: no display to show the window on; set DISPLAY, or QT_QPA_PLATFORM "
+               "(e.g. offscreen)")
+        .arg(title);
+}
+
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, const QString& title) {
+    startingTitle = title;
+    previousHandler = qInstallMessageHandler(HoldWhileStarting);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    ReleaseHeldMessages();
+    StartApplication(title);
+    InstallStartupProbe();
+    return app;
+}
+
 void StartApplication(const QString& title) {
     SetApplicationTitle(title);
-    QIcon icon;
-    const Canvas small = LoadBitmapResource(QStringLiteral("MAINICON"));
-    if (!small.IsEmpty())
-        icon.addPixmap(QPixmap::fromImage(small.Image()));
-    // The larger sizes drawn for the desktop, where the program carries them.
+    auto engine = std::make_unique<LazyIconEngine>();
+    const QString mainIcon = BitmapResourcePath(QStringLiteral("MAINICON"));
+    if (!mainIcon.isEmpty()) {
+        // Only the bitmap's header is read here, for its size.
+        const QSize size = QImageReader(mainIcon).size();
+        if (size.isValid())
+            engine->AddSource(std::max(size.width(), size.height()), QString());
+    }
+    // The larger sizes drawn for the desktop, where the program carries them,
+    // named icon-<size>.png.
+    static const QRegularExpression sized(QStringLiteral("^icon-(\\d+)\\.png$"));
     const QDir icons(QStringLiteral(":/icons"));
-    for (const QString& file : icons.entryList({QStringLiteral("icon-*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(file));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
+    for (const QString& file : icons.entryList({QStringLiteral("icon-*.png")}, QDir::Files)) {
+        const QRegularExpressionMatch match = sized.match(file);
+        if (match.hasMatch())
+            engine->AddSource(match.captured(1).toInt(), icons.filePath(file));
+    }
+    if (!engine->IsEmpty())
+        QApplication::setWindowIcon(QIcon(engine.release()));
 }
 
 }  // namespace tk

@@ -33,6 +33,10 @@ Canvas LoadBitmapResource(int number) {
     return LoadBitmapResource(QString::number(number));
 }
 
+QString BitmapResourcePath(const QString& name) {
+    return ResourcePath(name);
+}
+
 bool HasBitmapResource(const QString& name) {
     return !ResourcePath(name).isEmpty();
 }

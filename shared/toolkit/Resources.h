@@ -14,6 +14,9 @@ namespace tk {
 Canvas LoadBitmapResource(const QString& name);
 // The bitmap resource of that number.
 Canvas LoadBitmapResource(int number);
+// The resource path of the bitmap of that name (case ignored); empty when the
+// program has none.
+QString BitmapResourcePath(const QString& name);
 // True when the program carries a bitmap of that name (case ignored).
 bool HasBitmapResource(const QString& name);
 

@@ -1,0 +1,120 @@
+// Starts each program and the bare Qt window in turn, many times, on the
+// offscreen platform, and compares the time from launch to the first painted
+// window and the resident memory then. Runs are paired (program, bare,
+// program, bare, ...) so that drift in the machine's load hits both alike.
+//
+//   startup_compare <runs> <bare window> <program>...
+//
+// Prints one line per program:
+//   startup <name> time_ms <median> bare_time_ms <median> rss_kb <median> bare_rss_kb <median>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double milliseconds = 0;
+    long residentKb = 0;
+};
+
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool Launch(const std::string& program, Sample& sample) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const long long launched = MonotonicNanoseconds();
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failed != 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    long long painted = 0;
+    long resident = 0;
+    const char* line = std::strstr(output.c_str(), "painted ");
+    if (!line || std::sscanf(line, "painted %lld %ld", &painted, &resident) != 2)
+        return false;
+    sample.milliseconds = (painted - launched) / 1e6;
+    sample.residentKb = resident;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <runs> <bare window> <program>...\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("GAMES_STARTUP_PROBE", "report", 1);
+    const int runs = std::max(1, std::atoi(argv[1]));
+    const std::string bare = argv[2];
+    for (int p = 3; p < argc; ++p) {
+        const std::string program = argv[p];
+        std::vector<double> times, bareTimes;
+        std::vector<long> memory, bareMemory;
+        // One launch of each first, not counted: it warms the file cache.
+        Sample sample;
+        if (!Launch(program, sample) || !Launch(bare, sample)) {
+            std::fprintf(stderr, "startup_compare: %s did not report its first paint\n", program.c_str());
+            return 1;
+        }
+        for (int run = 0; run < runs; ++run) {
+            if (!Launch(program, sample))
+                return 1;
+            times.push_back(sample.milliseconds);
+            memory.push_back(sample.residentKb);
+            if (!Launch(bare, sample))
+                return 1;
+            bareTimes.push_back(sample.milliseconds);
+            bareMemory.push_back(sample.residentKb);
+        }
+        std::printf("startup %s time_ms %.2f bare_time_ms %.2f rss_kb %ld bare_rss_kb %ld\n", BaseName(program).c_str(),
+                    Median(times), Median(bareTimes), Median(memory), Median(bareMemory));
+        std::fflush(stdout);
+    }
+    return 0;
+}
