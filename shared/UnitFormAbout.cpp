@@ -167,10 +167,12 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
         Memo = new QPlainTextEdit(this);
         Memo->setReadOnly(true);
         Memo->setFrameShape(QFrame::Box);
-        // Like the original memo: words wrap at its edge and there are no scroll bars.
+        // Words wrap at the memo's edge only where a line does not fit, and a
+        // vertical scroll bar appears only when the text is taller than the
+        // memo, so that every line can be read whatever the font's metrics.
         Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         Memo->setFont(dialogFont);
         Memo->setPlainText(d.memoLines.join(QChar('\n')));
         Memo->setGeometry(d.memo);

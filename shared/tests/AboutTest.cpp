@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -148,6 +150,28 @@ TEST(About, MemoLinesKeepTheirBlanks) {
     EXPECT_EQ(stackfall.Memo->toPlainText(),
               QStringLiteral("Game Control:  \n  left, right key     move around the box\n  up,Space key   block "
                              "deformation\n  down key          the whereabouts of the box\n"));
+}
+
+// A memo taller than its box must show a scroll bar that reaches its last line.
+TEST(About, EveryMemoLineCanBeReached) {
+    for (const DesignCase& d : kDesigns) {
+        if (d.memoLines == 0)
+            continue;
+        SCOPED_TRACE(d.title.toStdString());
+        TFormAbout about(d.program, nullptr);
+        about.show();
+        QApplication::processEvents();
+        QScrollBar* bar = about.Memo->verticalScrollBar();
+        QTextCursor end(about.Memo->document());
+        end.movePosition(QTextCursor::End);
+        const int viewHeight = about.Memo->viewport()->height();
+        // Without a scroll bar the last line must be in view as it stands.
+        if (!bar->isVisible()) {
+            EXPECT_LT(about.Memo->cursorRect(end).bottom(), viewHeight);
+        }
+        bar->setValue(bar->maximum());
+        EXPECT_LT(about.Memo->cursorRect(end).bottom(), viewHeight);
+    }
 }
 
 TEST(About, LinksOpenOnlyTheirOwnTargetAndTurnVisitedOnSuccess) {

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DesktopBehaviour.h"
 #include "Dialogs.h"
 #include "Resources.h"
 #include "StartupProbe.h"
@@ -148,6 +149,7 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, const QS
     auto app = std::make_unique<QApplication>(argc, argv);
     ReleaseHeldMessages();
     StartApplication(title);
+    InstallDesktopBehaviour(*app);
     InstallStartupProbe();
     return app;
 }
