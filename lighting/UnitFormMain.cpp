@@ -1,6 +1,7 @@
 #include "UnitFormMain.h"
 
 #include "Dialogs.h"
+#include "LightPanel.h"
 #include "UnitFormAbout.h"
 #include "Widgets.h"
 
@@ -28,7 +29,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     client_->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(client_);
     for (int n = 1; n <= CellCount; ++n) {
-        auto* panel = new tk::Panel(client_);
+        auto* panel = new TLightPanel(n, client_);
         panel->setObjectName(QStringLiteral("Panel%1").arg(n));
         const int row = (n - 1) / 5;
         const int column = (n - 1) % 5;
@@ -75,6 +76,8 @@ void TFormMain::Change(int n) {
 
 void TFormMain::ShowStateToScreenReaders(int n) {
     Panels[n]->setAccessibleDescription(States[n] == 1 ? QStringLiteral("black") : QStringLiteral("white"));
+    if (auto* panel = qobject_cast<TLightPanel*>(Panels[n]))
+        panel->AnnounceState();
 }
 
 bool TFormMain::CheckWin() const {
