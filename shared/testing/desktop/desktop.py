@@ -2,6 +2,7 @@
 its windows and controls as a screen reader does (AT-SPI), press keys and
 read window placement through the X server."""
 import os
+import re
 import subprocess
 import time
 
@@ -109,3 +110,59 @@ def key(*names):
     """Types keys as a player does, to the window that has the focus."""
     subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
     time.sleep(0.2)
+
+
+SCREEN = (1280, 1024)
+
+
+def x_window(title, timeout=10):
+    """The X window id of the visible top-level window with that title."""
+    def find():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+    return wait_until(find, timeout=timeout, what=f"X window {title!r}")
+
+
+def client_geometry(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+    values = {}
+    for line in info.splitlines():
+        line = line.strip()
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            if line.startswith(key + ":"):
+                values[key] = int(line.split(":")[1])
+    return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])
+
+
+def frame_extents(window):
+    """left, right, top, bottom of the frame the window manager put around it."""
+    def read():
+        out = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True,
+                             text=True).stdout
+        if "=" not in out:
+            return None
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+    return wait_until(read, what="the frame extents")
+
+
+def frame_geometry(window):
+    """x, y, width, height of the window's outer frame on the screen."""
+    x, y, width, height = client_geometry(window)
+    left, right, top, bottom = frame_extents(window)
+    return (x - left, y - top, width + left + right, height + top + bottom)
+
+
+def settled_frame_geometry(window, quiet=0.5, timeout=10):
+    """The frame geometry once it has stopped changing for a while."""
+    end = time.monotonic() + timeout
+    last = frame_geometry(window)
+    stable_since = time.monotonic()
+    while time.monotonic() < end:
+        time.sleep(0.1)
+        now = frame_geometry(window)
+        if now != last:
+            last, stable_since = now, time.monotonic()
+        elif time.monotonic() - stable_since >= quiet:
+            return now
+    return last
