@@ -8,15 +8,19 @@ namespace tally {
 
 namespace {
 
+constexpr std::int64_t MinValue = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t MaxValue = std::numeric_limits<std::int32_t>::max();
 
 [[noreturn]] void Fail(const char* why) {
     throw EExpressionError(why);
 }
 
-// Two's-complement wrap of an exact result, as 32-bit arithmetic gives it.
-std::int32_t Wrap(std::int64_t exact) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(exact));
+// A result that 32 bits cannot hold fails like an operand out of range: a
+// wrapped value could land on any number, 24 included.
+std::int32_t Checked(std::int64_t exact) {
+    if (exact < MinValue || exact > MaxValue)
+        Fail("result out of range");
+    return static_cast<std::int32_t>(exact);
 }
 
 std::int32_t Power(std::int32_t base, std::int32_t exponent) {
@@ -37,25 +41,47 @@ std::int32_t Power(std::int32_t base, std::int32_t exponent) {
     return static_cast<std::int32_t>(value);
 }
 
-struct Spliced {
-    std::size_t at;      // index where the result's text begins
-    std::size_t length;  // length of the result's text
-};
+std::int32_t Product(std::int32_t a, std::int32_t b) {
+    return Checked(std::int64_t{a} * b);
+}
 
-// Replaces the operation whose operator stands at index q with the text of
-// its value. The operands reach from the operator to the nearest operator
-// character on either side; "^" is none.
-template <class Operation>
-Spliced Splice(std::string& s, std::size_t q, Operation f) {
-    const std::string_view view(s);
-    const auto head = static_cast<std::size_t>(AnyLastPos(view.substr(0, q)));
-    const std::string_view a = view.substr(head, q - head);
-    const std::string_view rest = view.substr(q + 1);
+std::int32_t Quotient(std::int32_t a, std::int32_t b) {
+    if (b == 0)
+        Fail("division by zero");
+    return a / b;  // both operands are >= 0, so this never overflows
+}
+
+// The right operand of the operator that ends at the start of rest: the run up
+// to the next operator character. When that operator lies at position 200 or
+// later it is not seen, and the operand runs to the end of the text.
+std::string_view RightOperand(std::string_view rest) {
     const int m = AnyFirstPos(rest);
-    const std::string_view b = m == NoOperatorPos ? rest : rest.substr(0, static_cast<std::size_t>(m) - 1);
-    const std::string value = IntToStr(f(StrToInt(a), StrToInt(b)));
-    s.replace(head, (q - head) + 1 + b.size(), value);
-    return {head, value.size()};
+    return m == NoOperatorPos ? rest : rest.substr(0, static_cast<std::size_t>(m) - 1);
+}
+
+// One stage of the rewriting for the operators that isStageOperator names,
+// first one first. Every splice lands at or after the previous one, so the
+// text is rebuilt once from left to right: what is done stays in out, and the
+// untouched rest is read in place instead of being moved at every step.
+template <class IsStageOperator, class Operation>
+std::string RewriteStage(std::string_view in, IsStageOperator isStageOperator, Operation f) {
+    std::string out;
+    out.reserve(in.size());
+    std::size_t cursor = 0;
+    for (;;) {
+        std::size_t q = cursor;
+        while (q < in.size() && !isStageOperator(in[q])) ++q;
+        out.append(in.substr(cursor, q - cursor));
+        if (q == in.size())
+            return out;
+        // The left operand reaches back to the last operator character.
+        const auto head = static_cast<std::size_t>(AnyLastPos(out));
+        const std::string_view b = RightOperand(in.substr(q + 1));
+        const std::int32_t value = f(in[q], StrToInt(std::string_view(out).substr(head)), StrToInt(b));
+        out.resize(head);
+        out += IntToStr(value);
+        cursor = q + 1 + b.size();
+    }
 }
 
 }  // namespace
@@ -133,56 +159,74 @@ std::string IntToStr(std::int32_t value) {
 }
 
 std::int32_t SubCompute(std::string_view text) {
-    std::string s(text);
-    // Each stage resumes its search where the last result ends: nothing before
-    // it can hold the stage's operator any more.
-    std::size_t from = 0;
-    for (std::size_t q; (q = s.find('^', from)) != std::string::npos;) {
-        const Spliced r = Splice(s, q, Power);
-        from = r.at + r.length;
+    const std::string powers = RewriteStage(
+        text, [](char c) { return c == '^'; }, [](char, std::int32_t a, std::int32_t b) { return Power(a, b); });
+    const std::string s = RewriteStage(
+        powers, [](char c) { return c == '*' || c == '/'; },
+        [](char op, std::int32_t a, std::int32_t b) { return op == '/' ? Quotient(a, b) : Product(a, b); });
+
+    // Sums and differences: the first operator always follows the first
+    // operand, so the text folds from the left. An operator the scanner does
+    // not see leaves the text as it is, and it cannot be read as a number.
+    const int p = AnyFirstPos(s);
+    if (p == NoOperatorPos)
+        return StrToInt(s);
+    const auto firstOperator = static_cast<std::size_t>(p) - 1;
+    std::int32_t value = StrToInt(std::string_view(s).substr(0, firstOperator));
+    std::string_view tail = std::string_view(s).substr(firstOperator);
+    while (!tail.empty()) {
+        const char op = tail[0];
+        const std::string_view rest = tail.substr(1);
+        const std::string_view b = RightOperand(rest);
+        const std::int32_t right = StrToInt(b);
+        value = Checked(op == '+' ? std::int64_t{value} + right : std::int64_t{value} - right);
+        // A value below zero is written back with its "-", which the next
+        // step takes for an operator with an empty left operand, and which
+        // the final reading cannot take either.
+        if (value < 0)
+            Fail("negative intermediate value");
+        tail = rest.substr(b.size());
     }
-    from = 0;
-    for (std::size_t q; (q = s.find_first_of("*/", from)) != std::string::npos;) {
-        Spliced r{};
-        if (s[q] == '/') {
-            r = Splice(s, q, [](std::int32_t a, std::int32_t b) {
-                if (b == 0)
-                    Fail("division by zero");
-                return a / b;  // both operands are >= 0, so this never overflows
-            });
-        } else {
-            r = Splice(s, q, [](std::int32_t a, std::int32_t b) { return Wrap(std::int64_t{a} * b); });
-        }
-        from = r.at + r.length;
-    }
-    for (int p; (p = AnyFirstPos(s)) < NoOperatorPos;) {
-        // With an operator before position 200, the first operator character
-        // is the one AnyFirstF names.
-        const std::size_t q = static_cast<std::size_t>(p) - 1;
-        if (s[q] == '+')
-            Splice(s, q, [](std::int32_t a, std::int32_t b) { return Wrap(std::int64_t{a} + b); });
-        else
-            Splice(s, q, [](std::int32_t a, std::int32_t b) { return Wrap(std::int64_t{a} - b); });
-    }
-    return StrToInt(s);
+    return value;
 }
 
 std::int32_t TotalCompute(std::string_view text) {
-    std::string s(text);
-    // After a group is replaced, the last "(" can only stand before it.
-    std::size_t limit = s.size();
-    while (limit > 0) {
-        const std::size_t open = s.rfind('(', limit - 1);
-        if (open == std::string::npos)
+    // The text is text[0, limit) followed by right: the innermost group is
+    // always at or after the last "(" of the untouched prefix, so every
+    // replacement happens where the prefix meets the rewritten part. right is
+    // kept reversed, so that putting text in front of it and taking a group's
+    // end off its front cost only the characters concerned.
+    std::size_t limit = text.size();
+    std::string right;
+    std::string inner;
+    for (;;) {
+        const std::string_view prefix = text.substr(0, limit);
+        const std::size_t open = prefix.rfind('(');
+        if (open == std::string_view::npos)
             break;
-        const std::size_t close = s.find(')', open + 1);
-        const std::string_view inner =
-            close == std::string::npos ? std::string_view() : std::string_view(s).substr(open + 1, close - open - 1);
-        const std::string value = IntToStr(SubCompute(inner));
-        // Without a ")" the empty inner text has already failed.
-        s.replace(open, close + 1 - open, value);
+        const std::size_t close = prefix.find(')', open + 1);
+        std::int32_t value = 0;
+        if (close != std::string_view::npos) {
+            value = SubCompute(prefix.substr(open + 1, close - open - 1));
+            const std::string_view after = prefix.substr(close + 1);
+            right.append(after.rbegin(), after.rend());
+        } else {
+            // The group's ")" lies in the rewritten part; without one the
+            // inner text is empty, which cannot be read.
+            const std::size_t closeFromBack = right.rfind(')');
+            if (closeFromBack == std::string::npos)
+                Fail("no \")\" after the last \"(\"");
+            inner.assign(prefix.substr(open + 1));
+            inner.append(right.rbegin(), right.rend() - static_cast<std::ptrdiff_t>(closeFromBack) - 1);
+            value = SubCompute(inner);
+            right.resize(closeFromBack);
+        }
+        const std::string digits = IntToStr(value);
+        right.append(digits.rbegin(), digits.rend());
         limit = open;
     }
+    std::string s(text.substr(0, limit));
+    s.append(right.rbegin(), right.rend());
     return SubCompute(s);
 }
 

@@ -19,8 +19,8 @@ namespace tally {
 constexpr int NoOperatorPos = 200;
 
 // Every failure of the check and of the evaluation: an operand that is not a
-// number, a division by zero, a power out of range. The Calculate command
-// catches it in one place.
+// number, a division by zero, a result outside the signed 32-bit range. The
+// Calculate command catches it in one place.
 class EExpressionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,6 +1,7 @@
 #include "U_Tallycard.h"
 
 #include "Dialogs.h"
+#include "ExpressionBox.h"
 #include "Keys.h"
 #include "Random.h"
 #include "U_help.h"
@@ -16,7 +17,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QValidator>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -64,6 +67,15 @@ bool IsTypedCharacter(const QKeyEvent* event) {
         default: return true;
     }
 }
+
+// Refuses an edit that would make the expression longer than the box takes,
+// whole: the edit box would otherwise cut a pasted text at its length limit,
+// and a cut expression can be worth something else entirely.
+class TExpressionLength : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override { return tally::BoxTakes(input.size()) ? Acceptable : Invalid; }
+};
 
 // What a screen reader says of a dealt card: its rank and the suit its picture shows.
 QString CardName(std::int32_t rank) {
@@ -137,6 +149,11 @@ void TFrm_Point::BuildDesign() {
     E_Point->setAccessibleName(QStringLiteral("Expression"));
     E_Point->setAccessibleDescription(
         QStringLiteral("An arithmetic expression with the four card values that makes 24; Enter calculates it"));
+    E_Point->setMaxLength(INT_MAX);
+    E_Point->setValidator(new TExpressionLength(E_Point));
+    // The box is in the middle of an edit when it refuses one; the message
+    // waits until the edit has been undone.
+    connect(E_Point, &QLineEdit::inputRejected, this, &TFrm_Point::ExpressionTooLong, Qt::QueuedConnection);
     // Enter reaches Calculate through the box's key-down handler only, so no
     // button may take it as a default button.
     Btn_Calc = new QPushButton(client);
@@ -218,10 +235,7 @@ TCardImage* TFrm_Point::CardSlot(int card) const {
 }
 
 std::string TFrm_Point::ExpressionText() const {
-    // One byte per character, as the box's single-byte text holds it; a
-    // character outside Latin-1 becomes "?", which no rule reads as part of
-    // an expression either.
-    return E_Point->text().toLatin1().toStdString();
+    return tally::BoxTextToBytes(E_Point->text());
 }
 
 void TFrm_Point::N_StartClick() {
@@ -315,13 +329,18 @@ void TFrm_Point::N_AboutClick() {
 
 void TFrm_Point::E_PointKeyPress(QObject*, QChar& key) {
     // Before the first deal the box takes anything.
-    if (!Btn_Calc->isEnabled())
-        return;
-    if (tally::IsValidChar(key.unicode()))
+    if (tally::KeyFilterAccepts(Btn_Calc->isEnabled(), key.unicode()))
         return;
     tk::MessageBox(this, QStringLiteral("请输入合法字符!"), QStringLiteral("系统提示"), tk::MsgIcon::Warning,
                    tk::MsgButtons::Ok);
     key = QChar(0);
+}
+
+void TFrm_Point::ExpressionTooLong() {
+    tk::MessageBox(this,
+                   QStringLiteral("The expression is too long: the box takes at most %1 characters.")
+                       .arg(tally::LongestExpression),
+                   QStringLiteral("Error"), tk::MsgIcon::Warning, tk::MsgButtons::Ok);
 }
 
 void TFrm_Point::E_PointKeyDown(QObject*, int key, Qt::KeyboardModifiers) {

@@ -82,6 +82,9 @@ public:
     TCardImage* CardSlot(int card) const;
     // The expression box's text as the single-byte text the checks read.
     std::string ExpressionText() const;
+    // Tells the player that an edit was refused because the expression
+    // would grow longer than the box takes.
+    void ExpressionTooLong();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -13,12 +13,11 @@ constexpr int ClientWidth = 454;
 constexpr int ClientHeight = 348;
 constexpr int MemoHeight = 304;
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const QStringList& lines) {
+QPlainTextEdit* MakeMemo(QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setGeometry(0, 0, ClientWidth, MemoHeight);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setPlainText(lines.join(QChar('\n')));
     return memo;
 }
 
@@ -32,20 +31,25 @@ TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(font);
     tk::SetFixedClientSize(this, ClientWidth, ClientHeight);
 
-    Memo1 = MakeMemo(this, {QStringLiteral("1. 点击“开始游戏”，游戏开始，系统发出四张牌。"),
-                            QStringLiteral("2. 用这四张牌的点数，只用 + - × ÷ 和括号，"),
-                            QStringLiteral("   算出结果 24。J、Q、K、A 都算作 1。"),
-                            QStringLiteral("   在文本框中写出算式，然后点击“计算”按钮。"), QString(),
-                            QStringLiteral("3. 系统计算结果，告诉您对还是错。"),
-                            QStringLiteral("   错了可以重新输入算式，直到算式正确为止。")});
+    Memo1 = MakeMemo(this);
     Button1 = new QPushButton(this);
     Button1->setGeometry(184, 308, 75, 25);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Memo2 = MakeMemo(this, EnglishRules());
+    Memo2 = MakeMemo(this);
     Memo2->setTabChangesFocus(true);
 
     FormCreate();
     tk::CenterOnScreen(this);
+}
+
+QStringList TFrm_Help::ChineseRules() {
+    return {QStringLiteral("1. 点击“开始游戏”，游戏开始，系统发出四张牌。"),
+            QStringLiteral("2. 用这四张牌的点数，只用 + - × ÷ 和括号，"),
+            QStringLiteral("   算出结果 24。J、Q、K、A 都算作 1。"),
+            QStringLiteral("   在文本框中写出算式，然后点击“计算”按钮。"),
+            QString(),
+            QStringLiteral("3. 系统计算结果，告诉您对还是错。"),
+            QStringLiteral("   错了可以重新输入算式，直到算式正确为止。")};
 }
 
 QStringList TFrm_Help::EnglishRules() {
@@ -65,6 +69,18 @@ void TFrm_Help::FormCreate() {
     setWindowTitle(QStringLiteral("Rules of the game"));
     Memo1->hide();
     Memo2->show();
+}
+
+void TFrm_Help::setVisible(bool visible) {
+    // Laying out the memos loads their fonts, the CJK one among them, which
+    // costs megabytes; most players never open the rules, so the texts are
+    // set only when the window first shows.
+    if (visible && !textsSet_) {
+        textsSet_ = true;
+        Memo1->setPlainText(ChineseRules().join(QChar('\n')));
+        Memo2->setPlainText(EnglishRules().join(QChar('\n')));
+    }
+    QWidget::setVisible(visible);
 }
 
 // For this secondary window closing means hiding: it keeps its text for the

@@ -11,6 +11,7 @@ class TFrm_Help : public QWidget {
 public:
     explicit TFrm_Help(QWidget* parent = nullptr);
 
+    // Both memos are empty until the window first shows.
     QPlainTextEdit* Memo1 = nullptr;  // the rules in Chinese, never shown
     QPushButton* Button1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;  // the rules in English
@@ -18,8 +19,14 @@ public:
     void FormCreate();
     void Button1Click();
 
-    // The English rules, line by line.
+    // The rules, line by line.
+    static QStringList ChineseRules();
     static QStringList EnglishRules();
+
+    void setVisible(bool visible) override;
+
+private:
+    bool textsSet_ = false;
 };
 
 // The rules window of the program, created hidden at start-up; null until then.

@@ -1,15 +1,57 @@
 #!/usr/bin/env bash
-# Runs the expression fuzzer for a while on top of its corpus.
-# Usage: tools/fuzz.sh <fuzz build dir> [seconds]
-# The build dir is configured with clang and -DGAMES_BUILD_FUZZERS=ON.
+# Runs the Tallycard fuzz targets one after another on top of their kept inputs:
+# short texts against the plain reading of the rules, texts of every length the
+# expression box takes, and the box's key filter and text conversion.
+# Usage: tools/fuzz.sh <fuzz build dir> [seconds in all]
+# The build dir is configured with clang and -DGAMES_BUILD_FUZZERS=ON. The
+# time is shared 5:3:2 among the three targets; each prints its executions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
 seconds="${2:-60}"
-fuzzer=$(find "$build" -name tallycard_fuzz -type f -perm -u+x | head -n 1)
-[ -n "$fuzzer" ] || { echo "fuzz: no tallycard_fuzz under $build" >&2; exit 1; }
-# New inputs go to a scratch folder, so the kept corpus changes only by hand.
+# The longest text the box takes, in characters; the long target and the box
+# target try every length up to it.
+longest=$(sed -n 's/.*LongestExpression = \([0-9]*\);.*/\1/p' tallycard/ExpressionBox.h)
+short=$(sed -n 's/.*ShortTextLimit = \([0-9]*\);.*/\1/p' tallycard/fuzz/FuzzEntry.h)
+[ -n "$longest" ] && [ -n "$short" ] || { echo "fuzz: cannot read the text limits" >&2; exit 1; }
+
+# Most of an execution's time went to the sanitizer's bookkeeping of each
+# allocation (its call stack, filling it, a large quarantine to page through);
+# a fault found without it replays with the full report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16}"
+
+# New inputs go to a scratch folder, so the kept corpora change only by hand.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
-  "$scratch" tallycard/fuzz/corpus
+
+total_runs=0
+run() {
+  local name="$1" share="$2" corpus="$3"
+  shift 3
+  local fuzzer
+  fuzzer=$(find "$build" -name "$name" -type f -perm -u+x | head -n 1)
+  [ -n "$fuzzer" ] || { echo "fuzz: no $name under $build" >&2; exit 1; }
+  local time=$((seconds * share / 10))
+  [ "$time" -ge 1 ] || time=1
+  mkdir -p "$scratch/$name"
+  echo "== $name for ${time}s"
+  # A failing input is written next to the fuzzer, where it outlives the scratch folder.
+  if ! "$fuzzer" -max_total_time="$time" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$(dirname "$fuzzer")/" "$@" \
+    "$scratch/$name" "$corpus" > "$scratch/$name.log" 2>&1; then
+    tail -n 60 "$scratch/$name.log"
+    echo "fuzz: $name found a fault; the input is in the log above" >&2
+    exit 1
+  fi
+  local runs rate
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$name.log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$scratch/$name.log")
+  echo "$name: $runs executions, $rate per second"
+  total_runs=$((total_runs + runs))
+}
+
+run tallycard_fuzz_short 5 tallycard/fuzz/corpus -max_len="$short" -dict=tallycard/fuzz/expression.dict
+run tallycard_fuzz_long 3 tallycard/fuzz/corpus -max_len="$longest" -len_control=0 \
+  -dict=tallycard/fuzz/expression.dict
+run tallycard_fuzz_box 2 tallycard/fuzz/corpus-box -max_len=$((2 * longest + 1)) -dict=tallycard/fuzz/box.dict
+echo "fuzz: $total_runs executions in all, no fault"

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 events="${1:-50000}"
 seeds="${2:-4}"
-fuzz_seconds="${3:-600}"
+fuzz_seconds="${3:-1200}"
 
 scripts/setup.sh
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DGAMES_SANITIZE=address,undefined \
@@ -37,6 +37,6 @@ fi
 if [ -f tallycard/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DGAMES_BUILD_FUZZERS=ON \
     -DGAMES_PROGRAMS=tallycard -DGAMES_BUILD_BENCHMARKS=OFF > /dev/null
-  cmake --build build/fuzz -j2 --target tallycard_fuzz
+  cmake --build build/fuzz -j2 --target tallycard_fuzz_short tallycard_fuzz_long tallycard_fuzz_box
   tools/fuzz.sh build/fuzz "$fuzz_seconds"
 fi

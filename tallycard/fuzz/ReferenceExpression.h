@@ -4,10 +4,12 @@
 // rescans and rebuilds the whole text, exactly as the rules are worded. The
 // fuzzer and the tests hold the fast evaluator to it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tally_reference {
@@ -73,16 +75,23 @@ inline char AnyFirstF(const Text& s) {
     return candidate;
 }
 
-inline std::int32_t Conv(const Text& s) {
+// Reads a digit run of any length; false when it is empty or holds anything
+// but digits. digits gets the run without leading zeros ("0" for zero).
+inline bool Digits(const Text& s, Text& digits) {
     if (s.empty())
-        throw Failure{};
+        return false;
     for (char c : s) {
         if (c < '0' || c > '9')
-            throw Failure{};
+            return false;
     }
     const std::size_t firstNonZero = s.find_first_not_of('0');
-    const Text digits = firstNonZero == Text::npos ? Text("0") : s.substr(firstNonZero);
-    if (digits.size() > 10 || std::stoll(digits) > 2147483647LL)
+    digits = firstNonZero == Text::npos ? Text("0") : s.substr(firstNonZero);
+    return true;
+}
+
+inline std::int32_t Conv(const Text& s) {
+    Text digits;
+    if (!Digits(s, digits) || digits.size() > 10 || std::stoll(digits) > 2147483647LL)
         throw Failure{};
     return static_cast<std::int32_t>(std::stoll(digits));
 }
@@ -91,9 +100,77 @@ inline Text Str(long long v) {
     return std::to_string(v);
 }
 
-inline std::int32_t Wrap(long long v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-}
+// The numbers of the game: every operand and every result within the signed
+// 32-bit range, anything else a failure.
+struct Int32Rules {
+    using Value = long long;
+    static Value Read(const Text& s) { return Conv(s); }
+    static Text Show(Value v) { return Str(v); }
+    static Value Fit(Value v) {
+        if (v < -2147483648LL || v > 2147483647LL)
+            throw Failure{};
+        return v;
+    }
+    static Value Add(Value a, Value b) { return Fit(a + b); }
+    static Value Subtract(Value a, Value b) { return Fit(a - b); }
+    static Value Multiply(Value a, Value b) { return Fit(a * b); }
+    static Value Power(Value a, Value b) {
+        const long double v = b == 0 ? 1.0L : std::pow(static_cast<long double>(a), static_cast<long double>(b));
+        if (std::isinf(v) || v > 2147483647.0L)
+            throw Failure{};
+        return static_cast<Value>(v);
+    }
+};
+
+// A value too large for the exact reading to follow; it says nothing about
+// the text.
+struct Beyond {};
+
+// The arithmetic truth: the same rewriting with numbers of any size (up to
+// 2^120, past which it gives up), so no rule about 32 bits is shared with
+// the game.
+struct ExactRules {
+    using Value = __int128;
+    static constexpr Value Limit = Value{1} << 120;
+    static Value Fit(Value v) {
+        if (v > Limit || v < -Limit)
+            throw Beyond{};
+        return v;
+    }
+    static Value Read(const Text& s) {
+        Text digits;
+        if (!Digits(s, digits))
+            throw Failure{};
+        Value v = 0;
+        for (char c : digits) v = Fit(v * 10 + (c - '0'));
+        return v;
+    }
+    static Text Show(Value v) {
+        if (v == 0)
+            return "0";
+        const bool negative = v < 0;
+        Text reversed;
+        for (Value rest = negative ? -v : v; rest != 0; rest /= 10)
+            reversed += static_cast<char>('0' + static_cast<int>(rest % 10));
+        return (negative ? "-" : "") + Text(reversed.rbegin(), reversed.rend());
+    }
+    static Value Add(Value a, Value b) { return Fit(a + b); }
+    static Value Subtract(Value a, Value b) { return Fit(a - b); }
+    static Value Multiply(Value a, Value b) {
+        if (a != 0 && b > Limit / a)
+            throw Beyond{};
+        return a * b;
+    }
+    static Value Power(Value a, Value b) {
+        if (b == 0)
+            return 1;
+        if (a <= 1)
+            return a;
+        Value v = 1;
+        for (Value i = 0; i < b; ++i) v = Multiply(v, a);
+        return v;
+    }
+};
 
 // f returns the text to put back.
 template <class F>
@@ -113,18 +190,11 @@ void Splice(Text& s, long p, F f) {
     s = h + f(a, b) + t;
 }
 
-inline std::int32_t SubCompute(Text s) {
+template <class Rules>
+typename Rules::Value SubComputeWith(Text s) {
+    using R = Rules;
     while (Pos('^', s) != 0) {
-        Splice(s, Pos('^', s), [](const Text& a, const Text& b) {
-            const long double base = Conv(a);
-            const long double exponent = Conv(b);
-            const long double v = exponent == 0 ? 1.0L : std::pow(base, exponent);
-            if (std::isinf(v))
-                throw Failure{};
-            char digits[6000];
-            std::snprintf(digits, sizeof digits, "%.0Lf", v);
-            return Text(digits);
-        });
+        Splice(s, Pos('^', s), [](const Text& a, const Text& b) { return R::Show(R::Power(R::Read(a), R::Read(b))); });
     }
     while (Pos('*', s) != 0 || Pos('/', s) != 0) {
         const long star = Pos('*', s);
@@ -132,40 +202,50 @@ inline std::int32_t SubCompute(Text s) {
         const long p = star == 0 ? slash : slash == 0 ? star : std::min(star, slash);
         if (s[static_cast<std::size_t>(p - 1)] == '/') {
             Splice(s, p, [](const Text& a, const Text& b) {
-                const std::int32_t x = Conv(a);
-                const std::int32_t y = Conv(b);
+                const auto x = R::Read(a);
+                const auto y = R::Read(b);
                 if (y == 0)
                     throw Failure{};
-                return Str(x / y);
+                return R::Show(x / y);
             });
         } else {
-            Splice(s, p, [](const Text& a, const Text& b) {
-                const std::int32_t x = Conv(a);
-                const std::int32_t y = Conv(b);
-                return Str(Wrap(static_cast<long long>(x) * y));
-            });
+            Splice(s, p, [](const Text& a, const Text& b) { return R::Show(R::Multiply(R::Read(a), R::Read(b))); });
         }
     }
     while (AnyFirstPos(s) < 200) {
         const char c = AnyFirstF(s);
         Splice(s, AnyFirstPos(s), [c](const Text& a, const Text& b) {
-            const std::int32_t x = Conv(a);
-            const std::int32_t y = Conv(b);
-            return Str(c == '+' ? Wrap(static_cast<long long>(x) + y) : Wrap(static_cast<long long>(x) - y));
+            const auto x = R::Read(a);
+            const auto y = R::Read(b);
+            return R::Show(c == '+' ? R::Add(x, y) : R::Subtract(x, y));
         });
     }
-    return Conv(s);
+    return R::Read(s);
 }
 
-inline std::int32_t TotalCompute(Text s) {
+template <class Rules>
+typename Rules::Value TotalComputeWith(Text s) {
     while (Pos('(', s) != 0) {
         const long a = LastPos('(', s);
         const long c = Pos(')', From(s, a + 1));
         const Text inner = Copy(s, a + 1, c - 1);
-        const std::int32_t v = SubCompute(inner);
-        s = Copy(s, 1, a - 1) + Str(v) + From(s, a + c + 1);
+        const auto v = SubComputeWith<Rules>(inner);
+        s = Copy(s, 1, a - 1) + Rules::Show(v) + From(s, a + c + 1);
     }
-    return SubCompute(s);
+    return SubComputeWith<Rules>(s);
+}
+
+inline std::int32_t SubCompute(Text s) {
+    return static_cast<std::int32_t>(SubComputeWith<Int32Rules>(std::move(s)));
+}
+
+inline std::int32_t TotalCompute(Text s) {
+    return static_cast<std::int32_t>(TotalComputeWith<Int32Rules>(std::move(s)));
+}
+
+// The exact value of the text, or Failure, or Beyond.
+inline __int128 ExactTotalCompute(Text s) {
+    return TotalComputeWith<ExactRules>(std::move(s));
 }
 
 inline bool isInputValid(Text s, std::vector<std::int32_t>& cardValues) {

@@ -1,4 +1,6 @@
 #include "Expression.h"
+#include "ExpressionBox.h"
+#include "ReferenceExpression.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +73,20 @@ INSTANTIATE_TEST_SUITE_P(Parentheses, EvaluatorCase,
                                            Case{"(", Fails}, Case{")", Fails}, Case{"(2+3))", Fails},
                                            Case{"(8/(3-1))*6", 24}, Case{"(1-2)+3", Fails}, Case{"2^(1+2)", 8}));
 
-INSTANTIATE_TEST_SUITE_P(Wraparound, EvaluatorCase,
-                         ::testing::Values(
-                             // Products and sums wrap in 32 bits; a wrapped value below zero cannot be read back.
-                             Case{"46341*46341", Fails}, Case{"65536*65536", 0}, Case{"65536*65536+24", 24},
-                             Case{"65537*65537", 131073}, Case{"2147483647+1", Fails},
-                             Case{"2147483647+2147483647", Fails}, Case{"2147483647*2", Fails},
-                             Case{"2147483647*3", 2147483645}));
+// A result outside the signed 32-bit range fails like an operand out of range,
+// even where wrapping around would have landed on a readable value or on 24.
+INSTANTIATE_TEST_SUITE_P(Overflow, EvaluatorCase,
+                         ::testing::Values(Case{"8*1*1*1*536870915", Fails}, Case{"5+8+4+1*65536*65536+7", Fails},
+                                           Case{"65536*65537", Fails}, Case{"65536*65536", Fails},
+                                           Case{"65536*65536+24", Fails}, Case{"65537*65537", Fails},
+                                           Case{"46341*46341", Fails}, Case{"2147483647*3", Fails},
+                                           Case{"1073741824*2", Fails}, Case{"2147483647+1", Fails},
+                                           Case{"2147483647+2147483647", Fails}, Case{"(65536*65536)/65536", Fails},
+                                           Case{"8*(536870915)-0", Fails},
+                                           // Everything that fits is unchanged, up to the last value.
+                                           Case{"46340*46340", 2147395600}, Case{"1073741823*2+1", 2147483647},
+                                           Case{"2147483646+1", 2147483647}, Case{"2147483647*1", 2147483647},
+                                           Case{"2147483647-2147483647+24", 24}, Case{"2147483647/89478485", 24}));
 
 // An operator character at position 200 or later is not seen by AnyFirstPos,
 // so an operand of 199 or more characters followed by an operator fails.
@@ -121,19 +130,68 @@ TEST(SubCompute, ReadsParenthesesAsOperandText) {
     EXPECT_THROW(tally::SubCompute("(6)*4"), tally::EExpressionError);
 }
 
+std::string Repeat(const std::string& first, const std::string& unit, std::size_t length) {
+    std::string s = first;
+    while (s.size() + unit.size() <= length) s += unit;
+    return s;
+}
+
+std::string NestedSums(std::size_t depth) {
+    std::string s(depth, '(');
+    s += '1';
+    for (std::size_t i = 0; i < depth; ++i) s += "+1)";
+    return s;
+}
+
 TEST(TotalCompute, JudgesTheLongestTextTheBoxTakes) {
-    // The expression box takes 32767 characters.
-    std::string sum = "1";
-    while (sum.size() < 32767) sum += "+1";
-    EXPECT_EQ(sum.size(), 32767u);
-    EXPECT_EQ(Evaluate(sum), 16384);
+    constexpr auto longest = static_cast<std::size_t>(tally::LongestExpression);
+    const std::string sum = Repeat("1", "+1", longest);
+    EXPECT_EQ(Evaluate(sum), static_cast<std::int32_t>(sum.size() / 2 + 1));
 
-    std::string nested = std::string(16383, '(') + "1" + std::string(16383, ')');
-    EXPECT_EQ(Evaluate(nested), 1);
+    const std::size_t depth = (longest - 1) / 2;
+    EXPECT_EQ(Evaluate(std::string(depth, '(') + "1" + std::string(depth, ')')), 1);
+    EXPECT_EQ(Evaluate(NestedSums((longest - 1) / 4)), static_cast<std::int32_t>((longest - 1) / 4 + 1));
+    EXPECT_EQ(Evaluate(Repeat("1", "*1", longest)), 1);
+    EXPECT_EQ(Evaluate(Repeat("", "(0)", longest - 2) + "24"), 24);
+    // Cut anywhere before its end, this text would be worth another value.
+    const std::string worthFour = "6+6+6+6+2-" + std::string(longest - 12, '0') + "22";
+    EXPECT_EQ(worthFour.size(), longest);
+    EXPECT_EQ(Evaluate(worthFour), 4);
+}
 
-    std::string products = "1";
-    while (products.size() + 2 <= 32767) products += "*1";
-    EXPECT_EQ(Evaluate(products), 1);
+// The evaluator rebuilds the text once per stage and keeps the part right of
+// the groups done so far apart; the plain reading rebuilds it at every step.
+// Both must agree on every shape that moves text around.
+TEST(TotalCompute, AgreesWithThePlainReadingOnLongTexts) {
+    const std::string shapes[] = {
+        Repeat("1", "+1", 3000),
+        Repeat("9", "-0", 3000),
+        Repeat("2", "*1", 3000),
+        Repeat("999", "/1", 3000),
+        Repeat("1^1", "+2^3", 3000),
+        Repeat("1+2*3-4/2", "+1+2*3-4/2", 3000),
+        std::string(1000, '(') + "7" + std::string(1000, ')'),
+        NestedSums(700),
+        Repeat("(1)", "+(1)", 3000),
+        Repeat("", "(0)", 3000) + "1",
+        Repeat("(1+1)", "(2*3)", 3000),
+        Repeat("((1)", "+2)*1", 3000),
+        Repeat("1", "+" + std::string(197, '0') + "1", 3000),
+        Repeat("1", "+" + std::string(198, '0') + "1", 3000),
+        Repeat("(1", "+1)", 3000),
+        Repeat("2", "*(3-1)/2", 3000),
+        "1+" + std::string(2000, '(') + "2",
+        "(" + std::string(2000, ')') + "1",
+    };
+    for (const std::string& text : shapes) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::optional<std::int32_t> expected;
+        try {
+            expected = tally_reference::TotalCompute(text);
+        } catch (const tally_reference::Failure&) {
+        }
+        EXPECT_EQ(Evaluate(text), expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "U_help.h"
 
 #include <gtest/gtest.h>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,7 @@ TEST(RulesWindow, ShowsTheNineEnglishLinesExactly) {
     EXPECT_EQ(help.windowTitle(), "Rules of the game");
     EXPECT_EQ(help.Button1->text(), "Close");
     EXPECT_FALSE(help.isVisible());
+    help.show();
 
     const QStringList lines = help.Memo2->toPlainText().split(QChar('\n'));
     const QStringList expected = {
@@ -27,8 +29,21 @@ TEST(RulesWindow, ShowsTheNineEnglishLinesExactly) {
     };
     ASSERT_EQ(lines.size(), 9);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(help.Memo1->toPlainText().split(QChar('\n')).size(), 7);
+    EXPECT_TRUE(help.Memo1->toPlainText().startsWith(QStringLiteral("1. 点击")));
     EXPECT_TRUE(help.Memo2->isReadOnly());
     EXPECT_TRUE(help.Memo1->isReadOnly());
+}
+
+TEST(RulesWindow, MemosUseTheWindowFontWhenShown) {
+    TFrm_Help help;
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    for (const QPlainTextEdit* memo : {help.Memo1, help.Memo2}) {
+        EXPECT_EQ(memo->font().family(), "Arial");
+        EXPECT_EQ(memo->font().pixelSize(), 12);
+        EXPECT_EQ(QFontInfo(memo->font()).pixelSize(), 12);
+    }
 }
 
 TEST(RulesWindow, LaysTheEnglishMemoOverTheButton) {
@@ -46,8 +61,10 @@ TEST(RulesWindow, LaysTheEnglishMemoOverTheButton) {
 
 TEST(RulesWindow, CloseAndTheCloseBoxOnlyHide) {
     TFrm_Help help;
-    const QString text = help.Memo2->toPlainText();
     help.show();
+    const QString english = help.Memo2->toPlainText();
+    const QString chinese = help.Memo1->toPlainText();
+    EXPECT_FALSE(english.isEmpty());
     QTest::mouseClick(help.Button1, Qt::LeftButton);
     EXPECT_FALSE(help.isVisible());
     help.show();
@@ -55,7 +72,8 @@ TEST(RulesWindow, CloseAndTheCloseBoxOnlyHide) {
     EXPECT_FALSE(help.isVisible());
     help.show();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.Memo2->toPlainText(), text);
+    EXPECT_EQ(help.Memo2->toPlainText(), english);
+    EXPECT_EQ(help.Memo1->toPlainText(), chinese);
 }
 
 }  // namespace

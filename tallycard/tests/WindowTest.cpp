@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "ExpressionBox.h"
 #include "Random.h"
 #include "Resources.h"
 #include "U_Tallycard.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,7 +125,6 @@ TEST_F(CardTable, WaitsForTheFirstDealWithTheDesignLaidOut) {
     EXPECT_EQ(window->centralWidget()->size(), QSize(647, 338));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(window->E_Point->maxLength(), 32767);
     struct Place {
         QWidget* part;
         QRect rect;
@@ -279,7 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{{1, 2, 3, 4}, "1+2+3+4/0", Wrong, "Error", tk::MsgIcon::Warning, false},
                       // The card check comes before the evaluation.
                       VerdictCase{{1, 2, 3, 4}, "1+2+3+9/0", NotCards, "Error", tk::MsgIcon::Error, false},
-                      VerdictCase{{1, 1, 1, 1}, "1+1+1+1 ", Wrong, "Error", tk::MsgIcon::Warning, false}));
+                      VerdictCase{{1, 1, 1, 1}, "1+1+1+1 ", Wrong, "Error", tk::MsgIcon::Warning, false},
+                      // Products past 32 bits would wrap around to exactly 24.
+                      VerdictCase{{8, 1, 1, 1}, "8*1*1*1*536870915", Wrong, "Error", tk::MsgIcon::Warning, false},
+                      VerdictCase{{5, 8, 4, 13}, "5+8+4+1*65536*65536+7", Wrong, "Error", tk::MsgIcon::Warning, false},
+                      VerdictCase{{1, 2, 3, 4}, "1+2+3+4*65536*65537", Wrong, "Error", tk::MsgIcon::Warning, false}));
 
 TEST_F(CardTable, EmptyBoxAsksForAnExpressionWhileTheCounterRuns) {
     Deal({1, 2, 3, 4});
@@ -373,6 +378,93 @@ TEST_F(CardTable, CancelInTheQuitQuestionKeepsTheGame) {
     RecordBoxes(tk::mrOk);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
+}
+
+// The seconds go on while the quit question waits for an answer: ticks arrive
+// while the question is open, and Cancel leaves the count where they took it.
+TEST_F(CardTable, SecondsGoOnWhileTheQuitQuestionIsOpen) {
+    ShowActive();
+    Deal({2, 4, 6, 8});
+    // A short period, so that a few ticks pass while the question is open.
+    window->Tim_Point.SetInterval(10);
+    int atQuestion = -1;
+    int atAnswer = -1;
+    tk::testing::AnswerMessageBoxes([&](const MessageBoxCall&) {
+        atQuestion = window->TimeCount;
+        static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atQuestion + 3; }, 10000));
+        atAnswer = window->TimeCount;
+        return tk::mrCancel;
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_GE(atQuestion, 0);
+    EXPECT_GE(atAnswer, atQuestion + 3);
+    EXPECT_GE(window->TimeCount, atAnswer);
+    EXPECT_TRUE(window->Tim_Point.Enabled());
+}
+
+// The About dialog is modal and runs its own event loop; the seconds counter
+// ticks on under it.
+TEST_F(CardTable, SecondsGoOnWhileTheAboutDialogIsOpen) {
+    ShowActive();
+    Deal({2, 4, 6, 8});
+    window->Tim_Point.SetInterval(10);
+    int atOpen = -1;
+    int atClose = -1;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        atOpen = window->TimeCount;
+        static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atOpen + 3; }, 10000));
+        atClose = window->TimeCount;
+        about->Button1Click();
+    });
+    window->N_About->trigger();
+    ASSERT_GE(atOpen, 0) << "the About dialog did not come up";
+    EXPECT_GE(atClose, atOpen + 3);
+    EXPECT_TRUE(window->Tim_Point.Enabled());
+}
+
+// A pasted text is judged whole, or refused whole when it is longer than the
+// box takes; it is never cut.
+TEST_F(CardTable, PastedTextIsJudgedWholeOrRefusedWhole) {
+    ShowActive();
+    Deal({6, 6, 6, 6});
+    // Cut after 32767 characters this text would be worth 24; whole it is worth 4.
+    std::string worthFour = "6+6+6+6+2-";
+    worthFour += std::string(32768 - worthFour.size() - 2, '0') + "22";
+    QApplication::clipboard()->setText(QString::fromLatin1(worthFour));
+    window->E_Point->paste();
+    EXPECT_EQ(window->E_Point->text().size(), 32768);
+    RecordBoxes();
+    window->Btn_CalcClick();
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0].text, Result("4"));
+
+    // The longest text the box takes is held whole; one character more is refused.
+    window->E_Point->clear();
+    const QString longest(tally::LongestExpression, QChar('1'));
+    QApplication::clipboard()->setText(longest);
+    window->E_Point->paste();
+    EXPECT_EQ(window->E_Point->text(), longest);
+    QTest::keyClick(window->E_Point, '2');
+    QApplication::processEvents();
+    EXPECT_EQ(window->E_Point->text(), longest);
+
+    window->E_Point->clear();
+    QApplication::clipboard()->setText(longest + QStringLiteral("1+2"));
+    window->E_Point->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(window->E_Point->text(), "");
+
+    const QString tooLong = QStringLiteral("The expression is too long: the box takes at most %1 characters.")
+                                .arg(tally::LongestExpression);
+    ASSERT_EQ(MessageBoxLog().size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(MessageBoxLog()[i].text, tooLong);
+        EXPECT_EQ(MessageBoxLog()[i].caption, "Error");
+        EXPECT_EQ(MessageBoxLog()[i].icon, tk::MsgIcon::Warning);
+    }
 }
 
 TEST_F(CardTable, F1ShowsTheRulesBesideTheTableAndBringsThemToTheFront) {
