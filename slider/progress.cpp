@@ -23,10 +23,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
     return label;
 }
 
-// A value label of fixed size: its text may change without moving anything.
+// A value label of fixed size: its text may change without moving anything,
+// and a new text asks for no new layout, which matters for the counts that
+// change after every expansion of a search.
 QLabel* MakeValueLabel(QWidget* parent, int x, int y) {
     auto* label = new QLabel(parent);
-    label->setGeometry(x, y, 53, 13);
+    label->move(x, y);
+    label->setFixedSize(53, 13);
     return label;
 }
 

@@ -16,6 +16,37 @@ enum TSolveOutcome : std::uint8_t {
     soBroken = 2,      // stopped by a termination request
 };
 
+// Boards as the search keeps them: four bits a cell, cell 0 in the low bits.
+std::uint64_t PackCells(const TMove::TCells& cells);
+
+// A move never changes the parity of the tiles' reading order (a sideways
+// move keeps the order, an upright one carries a tile past two others), so
+// the boards fall into two classes of 9!/2, and a search stays in the class
+// of its start.
+constexpr std::uint32_t PositionsPerClass = 181440;
+
+// Where a packed board stands within its class, 0 to PositionsPerClass - 1:
+// the blank's cell times 8!/2, plus the Lehmer rank of the tiles in reading
+// order halved. Halving loses nothing: the last two digits of that rank follow
+// from the first six and the class's parity. So a sideways move of the blank
+// changes the index by exactly 8!/2, and two boards of one class never share
+// an index (two boards of different classes may).
+inline std::uint32_t PositionIndex(std::uint64_t board, int blank) {
+    // Halved factorials 7!/2 .. 2!/2: the weights of the first six digits.
+    constexpr std::uint32_t weights[6] = {2520, 360, 60, 12, 3, 1};
+    const unsigned shift = 4 * static_cast<unsigned>(blank);
+    const std::uint64_t tiles = (board & ((std::uint64_t{1} << shift) - 1)) | ((board >> (shift + 4)) << shift);
+    // Nibble v counts the tiles read so far that are smaller than tile v + 1.
+    std::uint64_t smallerRead = 0;
+    std::uint32_t index = static_cast<std::uint32_t>(blank) * (PositionsPerClass / 9);
+    for (int i = 0; i < 6; ++i) {
+        const auto v = static_cast<unsigned>((tiles >> (4 * i)) & 15u) - 1u;
+        index += (v - static_cast<unsigned>((smallerRead >> (4 * v)) & 15u)) * weights[i];
+        smallerRead += std::uint64_t{0x11111111} << (4 * (v + 1));
+    }
+    return index;
+}
+
 // An A* search for a shortest solution, run once on its own worker thread.
 // Expansion order: ascending Depth + Distance, first in first out among equal
 // sums; a successor is dropped when a position with its key and no greater
@@ -42,7 +73,7 @@ public:
 
     // Figures of the finished search, valid with Outcome: how many positions
     // were expanded and how many were still waiting when it stopped, and the
-    // largest memory its structures held.
+    // memory its structures used at the end.
     int ClosedCount() const { return closedCount_; }
     int OpenCount() const { return openCount_; }
     std::size_t PeakSearchBytes() const { return peakBytes_; }
@@ -51,29 +82,10 @@ protected:
     void Execute() override;
 
 private:
-    // Sixteen bytes: a hard search holds tens of thousands of them.
-    struct Node {
-        std::uint64_t cells;  // four bits per cell, cell 0 in the low bits; the blank's index in bits 40 to 43
-        std::int32_t parent;  // index in the node pool; -1 for the start
-        std::int16_t depth;
-        std::int8_t distance;
-        std::uint8_t state;  // waiting, expanded or dropped from the open list
-    };
-
     void Search();
-    bool AddToOpen(const Node& s, std::uint32_t rank);
-    int Head();
-    void BuildSolution(int goal);
     void ShowProgress();
 
     std::unique_ptr<TMove> StartPosition;
-
-    // Search structures, alive during Execute only.
-    std::vector<Node> nodes_;
-    std::vector<std::int32_t> byRank_;                // first expanded node of a key, else its waiting node, else -1
-    std::vector<std::vector<std::int32_t>> buckets_;  // waiting nodes by Depth + Distance, in insertion order
-    std::vector<std::size_t> bucketHeads_;
-    std::size_t lowestBucket_ = 0;
 
     int closedCount_ = 0;
     int openCount_ = 0;

@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QThread>
 
-#include <deque>
+#include <algorithm>
+#include <chrono>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -18,17 +19,39 @@ namespace tk {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The longest a thread looks for the other one before it sleeps: the window
+// thread for the worker's next call, the worker for its call to have run.
+// Far longer than a step of the solver or a progress call.
+constexpr auto MaxSpin = std::chrono::microseconds(50);
+// The longest the window thread sleeps in a slice waiting for the next call
+// before it returns to its event loop.
+constexpr auto MaxNap = std::chrono::milliseconds(1);
+
 struct HandOff {
-    std::function<void()> call;
-    bool done = false;
+    const std::function<void()>* call;
+    HandOff* next = nullptr;
+    // The worker's completion: no call of that worker follows.
+    bool last = false;
+    // Set by the window thread once the call has run; the worker's object may
+    // be gone the moment it is set.
+    std::atomic<bool> done{false};
 };
 
 // One queue for every worker: the window thread is one thread.
 struct Queue {
     std::mutex mutex;
-    // Signalled when a call is handed over, a call has run, or a worker ends.
+    // Signalled, for threads that sleep, when a call is handed over, a call
+    // has run, or a worker ends.
     std::condition_variable changed;
-    std::deque<HandOff*> calls;
+    // The calls in the order handed over; guarded by mutex.
+    HandOff* first = nullptr;
+    HandOff* last = nullptr;
+    // The number of queued calls, for a look without the lock.
+    std::atomic<int> pending{0};
+    // Threads asleep on changed, or about to be; nobody else pays for a signal.
+    std::atomic<int> sleepers{0};
 };
 
 Queue& TheQueue() {
@@ -36,14 +59,121 @@ Queue& TheQueue() {
     return queue;
 }
 
+// Threads serving the queue right now: a worker need not wake them.
+std::atomic<int> serving{0};
+
 // At most one wake-up is pending at a time, so a busy worker does not flood
 // the window thread.
 std::atomic<bool> wakePending{false};
 
+// On a single core the other thread cannot run while this one looks, so
+// looking only delays it.
+bool MayPoll() {
+    static const bool multiCore = std::thread::hardware_concurrency() > 1;
+    return multiCore;
+}
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Looking for the other thread pays only while the two run side by side. On
+// a busy machine they take turns on the cores instead, and a thread that
+// keeps looking only delays the one it waits for; so each failure halves the
+// time a thread looks, and each success doubles it again.
+class Spin {
+public:
+    // Looks for ready() for the current time limit; returns its last answer.
+    template <class Ready>
+    bool Poll(Ready ready) {
+        if (!MayPoll())
+            return ready();
+        const auto end = Clock::now() + limit_;
+        for (;;) {
+            for (int i = 0; i < 32; ++i) {
+                if (ready()) {
+                    limit_ = std::clamp(2 * limit_, MinSpin, Clock::duration(MaxSpin));
+                    return true;
+                }
+                CpuRelax();
+            }
+            if (Clock::now() >= end) {
+                limit_ /= 2;
+                return false;
+            }
+        }
+    }
+
+private:
+    static constexpr Clock::duration MinSpin = std::chrono::microseconds(1);
+    Clock::duration limit_ = MaxSpin;
+};
+
+// One for each thread: the window thread and every worker learn on their own.
+thread_local Spin spin;
+
+// The lock orders this signal after the test of a thread about to sleep.
+// Returns whether anybody slept.
+bool WakeSleepers(Queue& q) {
+    if (q.sleepers.load() == 0)
+        return false;
+    { std::lock_guard lock(q.mutex); }
+    q.changed.notify_all();
+    return true;
+}
+
+// Sleeps until ready() or the deadline; returns ready().
+template <class Ready>
+bool SleepUntil(Queue& q, Clock::time_point deadline, Ready ready) {
+    q.sleepers.fetch_add(1);
+    bool result;
+    {
+        std::unique_lock lock(q.mutex);
+        if (deadline == Clock::time_point::max()) {
+            q.changed.wait(lock, ready);
+            result = true;
+        } else {
+            result = q.changed.wait_until(lock, deadline, ready);
+        }
+    }
+    q.sleepers.fetch_sub(1);
+    return result;
+}
+
+struct Served {
+    int calls = 0;
+    bool wokeSleeper = false;   // a worker slept while its call ran
+    bool lastWasFinal = false;  // the last call was a worker's completion
+};
+
+Served Serve(Queue& q);
+
+void WakeWindowThread();
+void ServeBurst();
+
+// Marks the calling thread as serving for its lifetime.
+class Serving {
+public:
+    Serving() { serving.fetch_add(1); }
+    ~Serving() {
+        serving.fetch_sub(1);
+        // A call handed over after the last look saw this thread serving and
+        // did not wake it.
+        if (TheQueue().pending.load() > 0)
+            WakeWindowThread();
+    }
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+};
+
 #ifdef Q_OS_UNIX
 // A worker wakes the window thread by writing a byte to a pipe that a socket
 // notifier of the window thread watches. The worker thus touches no Qt object
-// at all: the hand-off data travels only through the queue's own mutex.
+// at all: the hand-off data travels only through the queue.
 struct Waker {
     int readFd = -1;
     std::atomic<int> writeFd{-1};
@@ -79,7 +209,7 @@ void EnsureWaker() {
             while (::read(TheWaker().readFd, buffer, sizeof buffer) > 0) {
             }
             wakePending.store(false);
-            ServeWindowThreadQueue();
+            ServeBurst();
         });
     }
 }
@@ -103,42 +233,67 @@ void WakeWindowThread() {
         app,
         [] {
             wakePending.store(false);
-            ServeWindowThreadQueue();
+            ServeBurst();
         },
         Qt::QueuedConnection);
 }
 #endif
 
-}  // namespace
-
-int ServeWindowThreadQueue() {
+// Window thread, woken by a hand-off: serves the calls as long as they
+// follow each other closely, but no longer than a slice, so that the event
+// loop runs between the slices of a long stream of calls.
+void ServeBurst() {
     Queue& q = TheQueue();
-    int served = 0;
-    for (;;) {
+    Serving mark;
+    const auto sliceEnd = Clock::now() + std::chrono::milliseconds(HandOffSliceMs);
+    const auto callWaits = [&] { return q.pending.load(std::memory_order_acquire) > 0; };
+    for (bool first = true;; first = false) {
+        const Served served = Serve(q);
+        // A wake-up whose call was served elsewhere (by WaitFor) leaves nothing to wait for.
+        if ((first && served.calls == 0) || (served.lastWasFinal && !callWaits()) || Clock::now() >= sliceEnd)
+            break;
+        // Looking right after waking a worker would keep it from the core it
+        // was woken on: then sleep at once.
+        if (!served.wokeSleeper && spin.Poll(callWaits))
+            continue;
+        if (!SleepUntil(q, std::min(sliceEnd, Clock::now() + MaxNap), callWaits))
+            break;
+    }
+}
+
+Served Serve(Queue& q) {
+    Served served;
+    while (q.pending.load(std::memory_order_acquire) > 0) {
         HandOff* h = nullptr;
         {
             std::lock_guard lock(q.mutex);
-            if (q.calls.empty())
+            h = q.first;
+            if (!h)
                 break;
-            h = q.calls.front();
-            q.calls.pop_front();
+            q.first = h->next;
+            if (!q.first)
+                q.last = nullptr;
+            q.pending.fetch_sub(1);
         }
         // Run unlocked: the call may hand over, start or destroy other workers.
-        h->call();
-        {
-            std::lock_guard lock(q.mutex);
-            h->done = true;
-        }
-        q.changed.notify_all();
-        ++served;
+        const bool last = h->last;
+        (*h->call)();
+        h->done.store(true);
+        served.wokeSleeper = WakeSleepers(q);
+        served.lastWasFinal = last;
+        ++served.calls;
     }
     return served;
 }
 
+}  // namespace
+
+int ServeWindowThreadQueue() {
+    return Serve(TheQueue()).calls;
+}
+
 int PendingWindowThreadCalls() {
-    Queue& q = TheQueue();
-    std::lock_guard lock(q.mutex);
-    return static_cast<int>(q.calls.size());
+    return TheQueue().pending.load();
 }
 
 WorkerThread::WorkerThread() = default;
@@ -159,31 +314,43 @@ void WorkerThread::Run() {
     Execute();
     // The completion handler is read on the window thread when the call runs,
     // so an owner that detaches it before then is never called back.
-    Synchronize([this] {
-        // From here on the worker touches nothing of its object's results.
-        completed_.store(true);
-        if (onTerminate_)
-            onTerminate_(this);
-    });
-    Queue& q = TheQueue();
-    {
-        std::lock_guard lock(q.mutex);
-        finished_ = true;
-    }
-    q.changed.notify_all();
+    HandOver(
+        [this] {
+            // From here on the worker touches nothing of its object's results.
+            completed_.store(true);
+            if (onTerminate_)
+                onTerminate_(this);
+        },
+        true);
+    finished_.store(true);
+    WakeSleepers(TheQueue());
 }
 
 void WorkerThread::Synchronize(const std::function<void()>& call) {
+    HandOver(call, false);
+}
+
+void WorkerThread::HandOver(const std::function<void()>& call, bool last) {
     Queue& q = TheQueue();
-    HandOff h{call};
+    HandOff h{&call};
+    h.last = last;
     {
         std::lock_guard lock(q.mutex);
-        q.calls.push_back(&h);
+        if (q.last)
+            q.last->next = &h;
+        else
+            q.first = &h;
+        q.last = &h;
+        q.pending.fetch_add(1);
     }
-    q.changed.notify_all();
-    WakeWindowThread();
-    std::unique_lock lock(q.mutex);
-    q.changed.wait(lock, [&] { return h.done; });
+    // A window thread that is serving sees the call on its own, or sleeps
+    // on the queue; only one in its event loop needs the trip through it.
+    WakeSleepers(q);
+    if (serving.load() == 0)
+        WakeWindowThread();
+    const auto done = [&] { return h.done.load(std::memory_order_acquire); };
+    if (!spin.Poll(done))
+        SleepUntil(q, Clock::time_point::max(), done);
 }
 
 bool WorkerThread::Finished() const {
@@ -194,14 +361,19 @@ void WorkerThread::WaitFor() {
     if (!started_)
         return;
     Queue& q = TheQueue();
-    for (;;) {
-        ServeWindowThreadQueue();
-        std::unique_lock lock(q.mutex);
-        // Whatever is handed over while we look must be served before sleeping,
-        // or the worker and this thread would wait for each other.
-        q.changed.wait(lock, [&] { return finished_ || !q.calls.empty(); });
-        if (finished_)
-            break;
+    {
+        Serving mark;
+        for (;;) {
+            const Served served = Serve(q);
+            if (finished_.load())
+                break;
+            // Whatever is handed over while we look must be served before
+            // sleeping, or the worker and this thread would wait for each other.
+            const auto callOrEnd = [&] { return finished_.load() || q.pending.load() > 0; };
+            if (!served.wokeSleeper && spin.Poll(callOrEnd))
+                continue;
+            SleepUntil(q, Clock::time_point::max(), callOrEnd);
+        }
     }
     if (thread_.joinable())
         thread_.join();

@@ -16,6 +16,13 @@ namespace tk {
 // The window thread is whichever thread serves the hand-off queue: the Qt
 // side only wakes it (a queued call to the application object serves the
 // queue), and tests serve it explicitly, so nothing here needs an event loop.
+//
+// A worker that hands over after every step of its work meets the window
+// thread thousands of times a second. Once woken, the window thread therefore
+// keeps serving while the calls follow each other closely, waiting briefly
+// for the next one instead of going back to sleep, and returns to its event
+// loop after a few milliseconds so that input and painting go on. The worker
+// likewise waits briefly for its call to run before it sleeps.
 class WorkerThread {
 public:
     WorkerThread();
@@ -54,11 +61,13 @@ protected:
 
 private:
     void Run();
+    // Hands call over and waits; last marks the completion.
+    void HandOver(const std::function<void()>& call, bool last);
 
     std::atomic<bool> terminated_{false};
     std::atomic<bool> completed_{false};
     bool started_ = false;
-    bool finished_ = false;  // guarded by the hand-off queue's mutex
+    std::atomic<bool> finished_{false};
     std::thread thread_;
     std::function<void(WorkerThread*)> onTerminate_;
 };
@@ -68,5 +77,9 @@ private:
 int ServeWindowThreadQueue();
 // Number of hand-offs waiting to be served.
 int PendingWindowThreadCalls();
+
+// How long the window thread serves hand-offs in a row before it lets its
+// event loop run (input, timers, painting), in milliseconds.
+constexpr int HandOffSliceMs = 8;
 
 }  // namespace tk

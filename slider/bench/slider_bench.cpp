@@ -1,20 +1,40 @@
-// Solver timings. Run with --sweep to search every solvable board for the one
-// that costs the most expansions (the figure behind Hardest below).
+// Solver and hand-off timings; each figure is a counter of the benchmark that
+// names it, so --benchmark_format=json gives them to scripts by name.
+//
+// Run with --sweep to search every solvable board for the one that costs the
+// most expansions (the board behind BM_SolveMostExpansions). --first-solve is
+// the mode in which BM_FirstSolveInProcess starts this program again.
 
 #include "ListSolver.h"
+#include "progress.h"
 #include "solver.h"
+#include "spuzz.h"
 
 #include <benchmark/benchmark.h>
+#include <QAction>
+#include <QApplication>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QLabel>
 
-#include <array>
-#include <bit>
-
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Runs the search on the calling thread.
 class DirectSolver : public TSolver {
@@ -22,62 +42,342 @@ public:
     using TSolver::Execute;
 };
 
+// The two boards 31 moves from the goal.
 const TMove::TCells Hard31a = {8, 6, 7, 2, 5, 4, 3, 0, 1};
 const TMove::TCells Hard31b = {6, 4, 7, 8, 5, 0, 3, 2, 1};
-// The board with the most expansions under this expansion order (30252), found by --sweep.
-const TMove::TCells Hardest = {5, 6, 3, 8, 0, 2, 7, 4, 1};
+// The board with the most expansions under this expansion order, found by --sweep.
+const TMove::TCells MostExpansions = {5, 6, 3, 8, 0, 2, 7, 4, 1};
 
-void SolveOnWorker(benchmark::State& state, const TMove::TCells& cells, bool progress) {
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Time this thread has run, so that other programs on the machine do not count.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Breadth-first over the goal's class with the solver's packed boards and
+// position index: every solvable board visited once. The buffers are the
+// caller's, so that repeated walks, like repeated solves, find them warm.
+struct BreadthFirstWalk {
+    struct Entry {
+        std::uint64_t board;
+        int blank;
+    };
+    std::vector<std::uint8_t> visited = std::vector<std::uint8_t>(PositionsPerClass);
+    std::vector<Entry> queue = std::vector<Entry>(PositionsPerClass);
+
+    std::size_t Run() {
+        std::fill(visited.begin(), visited.end(), 0);
+        std::size_t size = 0;
+        const std::uint64_t goal = PackCells({1, 2, 3, 4, 5, 6, 7, 8, 0});
+        queue[size++] = {goal, 8};
+        visited[PositionIndex(goal, 8)] = 1;
+        for (std::size_t head = 0; head < size; ++head) {
+            const Entry e = queue[head];
+            const auto& n = BlankNeighbours(e.blank);
+            for (int i = 0; i < 4 && n[i] >= 0; ++i) {
+                const std::uint64_t tile = (e.board >> (4 * n[i])) & 15u;
+                const std::uint64_t s = (e.board & ~(std::uint64_t{15} << (4 * n[i]))) | (tile << (4 * e.blank));
+                std::uint8_t& seen = visited[PositionIndex(s, n[i])];
+                if (!seen) {
+                    seen = 1;
+                    queue[size++] = {s, n[i]};
+                }
+            }
+        }
+        return size;
+    }
+};
+
+// Rates from the seconds one solve took, measured by the caller.
+void ReportExpansions(benchmark::State& state, int expansions, double secondsPerSolve) {
+    state.counters["expansions"] = expansions;
+    state.counters["expansions_per_s"] = expansions / secondsPerSolve;
+    state.counters["ns_per_expansion"] = secondsPerSolve / expansions * 1e9;
+}
+
+// A warm search on the calling thread; the rates are per second of this
+// thread's time.
+void SolveOnCallingThread(benchmark::State& state, const TMove::TCells& cells) {
+    {
+        DirectSolver warmUp;
+        warmUp.SetStart(TMove(cells));
+        warmUp.Execute();
+    }
     int expansions = 0;
     std::size_t bytes = 0;
-    int handOffs = 0;
+    const double cpuStart = ThreadCpuSeconds();
     for (auto _ : state) {
-        TSolver solver;
+        DirectSolver solver;
         solver.SetStart(TMove(cells));
-        solver.ReportProgress = progress;
-        if (progress) {
-            solver.ToGoLabel = [&](const QString& s) { benchmark::DoNotOptimize(s); };
-            solver.EvaluatedLabel = [&](const QString&) { ++handOffs; };
-        }
-        solver.Start();
-        solver.WaitFor();  // serves the hand-offs as the window thread would
+        solver.Execute();
         if (solver.Outcome != soSolved)
             state.SkipWithError("not solved");
         expansions = solver.ClosedCount();
         bytes = solver.PeakSearchBytes();
     }
-    state.counters["expansions"] = expansions;
-    state.counters["ns_per_expansion"] =
-        benchmark::Counter(static_cast<double>(expansions) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["peak_search_bytes"] = static_cast<double>(bytes);
+    const double solveSeconds = (ThreadCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
+    ReportExpansions(state, expansions, solveSeconds);
+    state.counters["search_bytes"] = static_cast<double>(bytes);
+
+    // The yardstick: the same thread walks the whole class breadth-first.
+    BreadthFirstWalk walk;
+    std::vector<double> walks;
+    for (int i = 0; i < 5; ++i) {
+        const double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(walk.Run());
+        walks.push_back(ThreadCpuSeconds() - start);
+    }
+    state.counters["breadth_first_ms"] = Median(walks) * 1e3;
+    state.counters["to_breadth_first"] = solveSeconds / Median(walks);
 }
 
-void BM_Solve31a(benchmark::State& state) {
-    SolveOnWorker(state, Hard31a, false);
-}
-void BM_Solve31b(benchmark::State& state) {
-    SolveOnWorker(state, Hard31b, false);
-}
 void BM_SolveHardest(benchmark::State& state) {
-    SolveOnWorker(state, Hardest, false);
+    SolveOnCallingThread(state, Hard31a);
 }
-// The search alone, without the thread around it.
-void BM_Search31aOnCallingThread(benchmark::State& state) {
+void BM_SolveMostExpansions(benchmark::State& state) {
+    SolveOnCallingThread(state, MostExpansions);
+}
+
+void BM_BreadthFirstWalk(benchmark::State& state) {
+    BreadthFirstWalk walk;
+    walk.Run();
+    std::size_t count = 0;
+    const double cpuStart = ThreadCpuSeconds();
+    for (auto _ : state) count = walk.Run();
+    const double seconds = (ThreadCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
+    if (count != PositionsPerClass)
+        state.SkipWithError("the walk missed positions");
+    state.counters["positions"] = static_cast<double>(count);
+    state.counters["ns_per_position"] = seconds / static_cast<double>(count) * 1e9;
+}
+
+// A solve through the worker thread without progress, its completion served
+// by WaitFor as a window thread would.
+void SolveOnWorker(benchmark::State& state, const TMove::TCells& cells) {
     int expansions = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
-        DirectSolver solver;
-        solver.SetStart(TMove(Hard31a));
-        solver.Execute();
+        TSolver solver;
+        solver.SetStart(TMove(cells));
+        solver.Start();
+        solver.WaitFor();
+        if (solver.Outcome != soSolved)
+            state.SkipWithError("not solved");
         expansions = solver.ClosedCount();
     }
-    state.counters["expansions"] = expansions;
-    state.counters["ns_per_expansion"] =
-        benchmark::Counter(static_cast<double>(expansions) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportExpansions(state, expansions, Seconds(Clock::now() - start) / static_cast<double>(state.iterations()));
 }
+void BM_Solve31aOnWorker(benchmark::State& state) {
+    SolveOnWorker(state, Hard31a);
+}
+void BM_Solve31bOnWorker(benchmark::State& state) {
+    SolveOnWorker(state, Hard31b);
+}
+
+// The window's way: the worker searches, the window thread sits in its event
+// loop, serves the hand-offs into the progress window's labels when woken,
+// and ends with the completion handler. Returns the seconds from start to completion.
+double SolveServedByEventLoop(const TMove::TCells& cells, TForm2* progress, int* expansions) {
+    TSolver solver;
+    solver.SetStart(TMove(cells));
+    if (progress) {
+        QLabel* evaluated = progress->Label5;
+        QLabel* toGo = progress->Label3;
+        solver.EvaluatedLabel = [evaluated](const QString& text) { evaluated->setText(text); };
+        solver.ToGoLabel = [toGo](const QString& text) { toGo->setText(text); };
+    }
+    solver.ReportProgress = progress != nullptr;
+    bool done = false;
+    solver.SetOnTerminate([&](tk::WorkerThread*) { done = true; });
+    const auto start = Clock::now();
+    solver.Start();
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = Seconds(Clock::now() - start);
+    solver.WaitFor();
+    *expansions = solver.ClosedCount();
+    return solver.Outcome == soSolved ? seconds : -1;
+}
+
+// Each iteration solves once with progress (the time reported) and once
+// without; the difference per expansion is what the hand-offs cost.
 void BM_Solve31aWithProgress(benchmark::State& state) {
-    SolveOnWorker(state, Hard31a, true);
+    TForm2 form2(nullptr);
+    form2.show();
+    int expansions = 0;
+    double withProgress = 0;
+    double without = 0;
+    for (auto _ : state) {
+        const double plain = SolveServedByEventLoop(Hard31a, nullptr, &expansions);
+        const double shown = SolveServedByEventLoop(Hard31a, &form2, &expansions);
+        if (plain < 0 || shown < 0) {
+            state.SkipWithError("not solved");
+            break;
+        }
+        if (form2.Label5->text() != QString::number(expansions)) {
+            state.SkipWithError("the label does not show the count");
+            break;
+        }
+        state.SetIterationTime(shown);
+        withProgress += shown;
+        without += plain;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["expansions"] = expansions;
+    state.counters["without_progress_ms"] = without / n * 1e3;
+    state.counters["extra_us_per_expansion"] = (withProgress - without) / n / expansions * 1e6;
+}
+
+// A key event that knows when it was posted.
+class TimedKeyEvent : public QKeyEvent {
+public:
+    TimedKeyEvent() : QKeyEvent(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier) {}
+    const Clock::time_point posted = Clock::now();
+};
+
+// Records, on the window thread, how long each timed event waited for its handler.
+class LatencyProbe : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* timed = dynamic_cast<TimedKeyEvent*>(event);
+        if (!timed)
+            return false;
+        latencies.push_back(Seconds(Clock::now() - timed->posted));
+        return true;
+    }
+    std::vector<double> latencies;
+};
+
+// Input arrives from outside the window thread, as a key press every
+// millisecond while the real puzzle window solves, with its progress window
+// or without (then the window thread only waits, and the figure is what the
+// machine itself adds).
+void InputLatency(benchmark::State& state, bool progress) {
+    TForm1 form;
+    TForm2 form2(&form);
+    form.Form2 = &form2;
+    form.Progress1->setChecked(progress);
+    form.show();
+    // Made here, not by the first event of the input thread.
+    QInputDevice::primaryKeyboard();
+    LatencyProbe probe;
+    form.installEventFilter(&probe);
+    double solving = 0;
+    std::size_t posted = 0;
+    // One round of the search with input, as the loop below runs it.
+    const auto round = [&] {
+        form.Position = std::make_unique<TMove>(Hard31a);
+        form.ShowPosition(*form.Position);
+        form.HaveSolution = false;
+        std::atomic<bool> stop{false};
+        std::atomic<std::size_t> count{0};
+        const auto start = Clock::now();
+        form.NSolve->trigger();
+        std::thread input([&] {
+            while (!stop.load()) {
+                QCoreApplication::postEvent(&form, new TimedKeyEvent);
+                ++count;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        while (!form.Solver->Finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        solving += Seconds(Clock::now() - start);
+        stop = true;
+        input.join();
+        posted += count.load();
+        while (probe.latencies.size() < posted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (form.Solver->Outcome != soSolved || (progress && form2.Label5->text().isEmpty())) {
+            return false;
+        }
+        // No replay: the next round starts from the board again.
+        form.Timer1.SetEnabled(false);
+        form.SetControlsEnabled(true);
+        return true;
+    };
+    // The first show and paint of the windows (fonts, caches) is start-up, not search.
+    round();
+    probe.latencies.clear();
+    posted = 0;
+    solving = 0;
+    for (auto _ : state) {
+        if (!round()) {
+            state.SkipWithError("the solve failed");
+            break;
+        }
+    }
+    form.removeEventFilter(&probe);
+    const auto& l = probe.latencies;
+    state.counters["events"] = static_cast<double>(l.size());
+    state.counters["max_latency_ms"] = l.empty() ? 0 : *std::max_element(l.begin(), l.end()) * 1e3;
+    state.counters["median_latency_ms"] = l.empty() ? 0 : Median(l) * 1e3;
+    state.counters["solve_ms"] = solving / static_cast<double>(state.iterations()) * 1e3;
+}
+void BM_InputLatencyDuringSearch(benchmark::State& state) {
+    InputLatency(state, true);
+}
+void BM_InputLatencyWithoutProgress(benchmark::State& state) {
+    InputLatency(state, false);
+}
+
+// One solve through the worker, as the window starts it; seconds, or -1.
+double TimedSolveOnWorker(const TMove::TCells& cells) {
+    const auto start = Clock::now();
+    TSolver solver;
+    solver.SetStart(TMove(cells));
+    solver.Start();
+    solver.WaitFor();
+    return solver.Outcome == soSolved ? Seconds(Clock::now() - start) : -1;
+}
+
+// The child of BM_FirstSolveInProcess: the process's first solve, then the
+// median of warm ones, as two numbers of seconds.
+int FirstSolveChild() {
+    const double first = TimedSolveOnWorker(Hard31a);
+    std::vector<double> warm;
+    for (int i = 0; i < 15; ++i) warm.push_back(TimedSolveOnWorker(Hard31a));
+    std::printf("%.9f %.9f\n", first, Median(warm));
+    return first < 0 || Median(warm) < 0 ? 1 : 0;
+}
+
+std::string selfPath;
+
+void BM_FirstSolveInProcess(benchmark::State& state) {
+    std::vector<double> firsts;
+    std::vector<double> warms;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const std::string command = "'" + selfPath + "' --first-solve";
+        FILE* child = popen(command.c_str(), "r");
+        double first = -1;
+        double warm = -1;
+        const bool read = child && std::fscanf(child, "%lf %lf", &first, &warm) == 2;
+        const int status = child ? pclose(child) : -1;
+        if (!read || status != 0 || first <= 0 || warm <= 0) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        state.SetIterationTime(first);
+        firsts.push_back(first);
+        warms.push_back(warm);
+        ratios.push_back(first / warm);
+    }
+    if (ratios.empty())
+        return;
+    state.counters["first_ms"] = Median(firsts) * 1e3;
+    state.counters["warm_ms"] = Median(warms) * 1e3;
+    state.counters["first_to_warm"] = Median(ratios);
+    state.counters["first_to_warm_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
 // The literal list search, checked against the fast one on the same board.
@@ -107,88 +407,28 @@ void BM_LiteralList31b(benchmark::State& state) {
     LiteralLists(state, Hard31b);
 }
 
-constexpr std::array<std::uint8_t, 512> BitCount = [] {
-    std::array<std::uint8_t, 512> table{};
-    for (unsigned m = 0; m < 512; ++m) table[m] = static_cast<std::uint8_t>(std::popcount(m));
-    return table;
-}();
-
-// The same dense index of a board as the solver's key table.
-std::uint32_t Rank(std::uint64_t packed) {
-    static constexpr std::uint32_t fact[9] = {1, 1, 2, 6, 24, 120, 720, 5040, 40320};
-    std::uint32_t rank = 0, used = 0;
-    for (int i = 0; i < 9; ++i) {
-        const unsigned v = (packed >> (4 * i)) & 15u;
-        rank += (v - BitCount[used & ((1u << v) - 1u)]) * fact[8 - i];
-        used |= 1u << v;
-    }
-    return rank;
-}
-
-// Breadth-first over the goal's class with the solver's packed boards and key
-// table: every solvable board visited once.
-std::size_t BreadthFirst(std::vector<TMove::TCells>* all, std::size_t* bytes) {
-    struct Entry {
-        std::uint64_t cells;
-        int blank;
-    };
-    std::vector<std::uint8_t> visited(362880, 0);
-    std::vector<Entry> queue;
-    queue.reserve(181440);
-    const std::uint64_t goal = 0x087654321ull;
-    queue.push_back({goal, 8});
-    visited[Rank(goal)] = 1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const Entry e = queue[head];
-        const auto& n = BlankNeighbours(e.blank);
-        for (int i = 0; i < 4 && n[i] >= 0; ++i) {
-            const std::uint64_t tile = (e.cells >> (4 * n[i])) & 15u;
-            const std::uint64_t s = (e.cells & ~(std::uint64_t{15} << (4 * n[i]))) | (tile << (4 * e.blank));
-            const std::uint32_t r = Rank(s);
-            if (!visited[r]) {
-                visited[r] = 1;
-                queue.push_back({s, n[i]});
-            }
-        }
-    }
-    if (bytes)
-        *bytes = visited.capacity() + queue.capacity() * sizeof(Entry);
-    if (all)
-        for (const Entry& e : queue) {
-            TMove::TCells c{};
-            for (int i = 0; i < 9; ++i) c[i] = static_cast<std::int32_t>((e.cells >> (4 * i)) & 15u);
-            all->push_back(c);
-        }
-    return queue.size();
-}
-
-void BM_BreadthFirstWholeClass(benchmark::State& state) {
-    std::size_t count = 0;
-    std::size_t bytes = 0;
-    for (auto _ : state) count = BreadthFirst(nullptr, &bytes);
-    state.counters["expansions"] = static_cast<double>(count);
-    state.counters["ns_per_expansion"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["peak_search_bytes"] = static_cast<double>(bytes);
-}
-
-// The work happens on the worker thread: wall-clock time is the measure.
-BENCHMARK(BM_Solve31a)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Solve31b)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SolveHardest)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Search31aOnCallingThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BreadthFirstWholeClass)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Solve31aWithProgress)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Searches on the calling thread: its CPU time is the measure.
+BENCHMARK(BM_SolveHardest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveMostExpansions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreadthFirstWalk)->Unit(benchmark::kMillisecond);
+// The work happens on other threads or processes: wall-clock time is the measure.
+BENCHMARK(BM_Solve31aOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Solve31bOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Solve31aWithProgress)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_InputLatencyDuringSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_InputLatencyWithoutProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_FirstSolveInProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_LiteralList31a)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LiteralList31b)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int Sweep() {
-    std::vector<TMove::TCells> all;
-    BreadthFirst(&all, nullptr);
+    BreadthFirstWalk walk;
+    const std::size_t count = walk.Run();
     int most = -1;
     TMove::TCells worst{};
-    for (const auto& cells : all) {
+    for (std::size_t i = 0; i < count; ++i) {
+        TMove::TCells cells{};
+        for (int k = 0; k < 9; ++k) cells[k] = static_cast<std::int32_t>((walk.queue[i].board >> (4 * k)) & 15u);
         DirectSolver solver;
         solver.SetStart(TMove(cells));
         solver.Execute();
@@ -197,7 +437,7 @@ int Sweep() {
             worst = cells;
         }
     }
-    std::printf("%zu solvable boards; most expansions %d for", all.size(), most);
+    std::printf("%zu solvable boards; most expansions %d for", count, most);
     for (int v : worst) std::printf(" %d", v);
     std::printf("\n");
     return 0;
@@ -206,9 +446,23 @@ int Sweep() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sweep") == 0)
             return Sweep();
+        if (std::strcmp(argv[i], "--first-solve") == 0)
+            return FirstSolveChild();
+    }
+    selfPath = argv[0];
+#ifdef __linux__
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0)
+        selfPath.assign(path, static_cast<std::size_t>(length));
+#endif
+    // The windows need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -148,6 +148,67 @@ TEST(Solver, AgreesWithTheLiteralListSearch) {
     }
 }
 
+// The key table is indexed within a class: every board of a class, reached
+// from the goal or from the swapped goal by moves, has an index of its own in
+// range, and a sideways move shifts it by exactly 8!/2.
+TEST(Solver, PositionIndexNumbersEachClassWithoutGaps) {
+    for (const char* start : {"1 2 3 / 4 5 6 / 7 8 _", "1 2 3 / 4 5 6 / 8 7 _"}) {
+        SCOPED_TRACE(start);
+        std::vector<std::uint8_t> seen(PositionsPerClass, 0);
+        std::vector<std::pair<std::uint64_t, int>> queue = {{PackCells(Cells(start)), 8}};
+        seen[PositionIndex(queue[0].first, 8)] = 1;
+        int sidewaysChecked = 0;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const auto [board, blank] = queue[head];
+            const std::uint32_t index = PositionIndex(board, blank);
+            const auto& neighbours = BlankNeighbours(blank);
+            for (int i = 0; i < 4 && neighbours[i] >= 0; ++i) {
+                const int n = neighbours[i];
+                const std::uint64_t tile = (board >> (4 * n)) & 15u;
+                const std::uint64_t s = (board & ~(std::uint64_t{15} << (4 * n))) | (tile << (4 * blank));
+                const std::uint32_t si = PositionIndex(s, n);
+                ASSERT_LT(si, PositionsPerClass);
+                if (n == blank - 1 || n == blank + 1) {
+                    ASSERT_EQ(static_cast<std::int64_t>(si) - index, (n - blank) * std::int64_t{20160});
+                    ++sidewaysChecked;
+                }
+                if (!seen[si]) {
+                    seen[si] = 1;
+                    queue.emplace_back(s, n);
+                }
+            }
+        }
+        // Had two boards shared an index, the walk would have stopped short.
+        EXPECT_EQ(queue.size(), PositionsPerClass);
+        EXPECT_GT(sidewaysChecked, 0);
+    }
+}
+
+// Searches share their tables only one after the other; two at once each
+// find the same as the literal lists.
+TEST(Solver, SearchesRunningAtOnceKeepApart) {
+    const char* starts[] = {"4 1 3 / 7 2 6 / _ 5 8", "1 2 3 / 4 5 6 / 8 _ 7", "5 1 2 / 4 _ 3 / 7 8 6",
+                            "2 3 6 / 1 5 _ / 4 7 8"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<TSolver>> solvers;
+        for (const char* start : starts) {
+            solvers.push_back(std::make_unique<TSolver>());
+            solvers.back()->SetStart(TMove(Cells(start)));
+        }
+        for (auto& s : solvers) s->Start();
+        for (auto& s : solvers) s->WaitFor();
+        for (std::size_t i = 0; i < solvers.size(); ++i) {
+            SCOPED_TRACE(starts[i]);
+            ListSolver reference{TMove(Cells(starts[i]))};
+            reference.Run();
+            EXPECT_EQ(solvers[i]->Outcome, reference.Outcome);
+            EXPECT_EQ(solvers[i]->ClosedCount(), reference.ClosedCount);
+            EXPECT_EQ(solvers[i]->OpenCount(), reference.OpenCount);
+            EXPECT_EQ(SolutionCells(*solvers[i]), reference.Solution);
+        }
+    }
+}
+
 TEST(Solver, ProgressIsHandedOverAfterEveryExpansion) {
     TSolver solver;
     solver.SetStart(TMove(Cells("4 1 3 / 7 2 6 / _ 5 8")));

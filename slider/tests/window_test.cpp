@@ -125,6 +125,95 @@ TEST_F(SliderWindow, StartsShuffledWithTheDesignedLayout) {
     }
 }
 
+TEST_F(SliderWindow, MenuBarHasTheDesignedCaptionsAccessKeysAndShortcuts) {
+    const QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[0]->menu(), form->NGame);
+    EXPECT_EQ(bar[1]->menu(), form->NSolution);
+    // About and Quit are commands on the bar itself.
+    EXPECT_EQ(bar[2], form->NAbout);
+    EXPECT_EQ(bar[3], form->NQuit);
+    EXPECT_EQ(form->NAbout->menu(), nullptr);
+    EXPECT_EQ(form->NQuit->menu(), nullptr);
+    const QList<QAction*> game = form->NGame->actions();
+    ASSERT_EQ(game.size(), 1);
+    EXPECT_EQ(game[0], form->NNewGame);
+    const QList<QAction*> solution = form->NSolution->actions();
+    ASSERT_EQ(solution.size(), 4);
+    EXPECT_EQ(solution[0], form->Progress1);
+    EXPECT_EQ(solution[1], form->N1);
+    EXPECT_TRUE(form->N1->isSeparator());
+    EXPECT_EQ(solution[2], form->NextMove);
+    EXPECT_EQ(solution[3], form->NSolve);
+    EXPECT_TRUE(form->Progress1->isCheckable());
+
+    struct Command {
+        QAction* action;
+        const char* caption;
+        Qt::Key accessKey;
+        QKeySequence shortcut;
+    };
+    const Command commands[] = {
+        {bar[0], "&Game", Qt::Key_G, {}},
+        {form->NNewGame, "&New Game", Qt::Key_N, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {bar[1], "&Solution", Qt::Key_S, {}},
+        {form->Progress1, "&Progress", Qt::Key_P, {}},
+        {form->NextMove, "Next &Move", Qt::Key_M, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {form->NSolve, "&Solve", Qt::Key_S, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {form->NAbout, "&About", Qt::Key_A, {}},
+        {form->NQuit, "&Quit", Qt::Key_Q, {}},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.action->text(), c.caption);
+        EXPECT_EQ(QKeySequence::mnemonic(c.action->text()), QKeySequence(Qt::ALT | c.accessKey));
+        EXPECT_EQ(c.action->shortcut(), c.shortcut);
+    }
+}
+
+// The shortcuts reach their commands from the keyboard, and a disabled
+// command ignores its shortcut.
+TEST_F(SliderWindow, ShortcutsRunTheirCommandsUnlessDisabled) {
+    form->Progress1->trigger();  // no progress window
+    form->show();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    SetBoard(ThreeAway, 5);
+    std::deque<int> draws;
+    for (int i = 0; i < 1001; ++i) draws.push_back(i % 2);
+    tk::Random::Script(draws);
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(tk::Random::ScriptedLeft(), 0u) << "Ctrl+N starts a new game";
+    EXPECT_EQ(form->MoveCount, 0);
+    EXPECT_EQ(form->StatusText(), "Move: 0");
+
+    SetBoard(ThreeAway);
+    QTest::keyClick(form, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(form->SolveMode, smNextMove);
+    EXPECT_EQ(form->StatusText(), "Please wait...");
+    form->Solver->WaitFor();
+    EXPECT_EQ(form->StatusText(), "1/2") << "Ctrl+M shows one step";
+    EXPECT_FALSE(form->Timer1.Enabled());
+
+    SetBoard(ThreeAway);
+    QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(form->SolveMode, smSolve);
+    EXPECT_EQ(form->StatusText(), "Please wait...");
+    form->Solver->WaitFor();
+    EXPECT_TRUE(form->Timer1.Enabled()) << "Ctrl+S replays the solution";
+    form->Timer1.SetEnabled(false);
+
+    SetBoard(ThreeAway, 5);
+    form->SetControlsEnabled(false);
+    const TSolver* solver = form->Solver.get();
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_M, Qt::Key_S}) QTest::keyClick(form, key, Qt::ControlModifier);
+    EXPECT_EQ(form->MoveCount, 5);
+    EXPECT_EQ(Board(), ThreeAway);
+    EXPECT_EQ(form->Solver.get(), solver) << "no search was started";
+    EXPECT_EQ(form->StatusText(), "Move: 5");
+}
+
 TEST_F(SliderWindow, NewGameShufflesWithScriptedDrawsAndResetsTheCount) {
     SetBoard("1 2 3 / 4 5 6 / 7 8 _", 17);
     // The walk starts from the board and takes the scripted move indexes in turn.
@@ -452,6 +541,49 @@ TEST_F(SliderWindow, ProgressFramesCycleAndTheClockFormats) {
     EXPECT_EQ(form2->Label2->text(), "Moves evalutated:");
     EXPECT_EQ(form2->Label4->text(), "Moves to go:");
     EXPECT_EQ(form2->Label1->text(), "Please wait....");
+}
+
+TEST_F(SliderWindow, ProgressWindowHasTheDesignedLayout) {
+    EXPECT_EQ(form2->windowTitle(), "Solving...");
+    EXPECT_EQ(form2->size(), QSize(218, 123));
+    EXPECT_EQ(form2->minimumSize(), form2->maximumSize()) << "not resizable";
+    const Qt::WindowFlags flags = form2->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form2->font().family(), "Arial");
+    EXPECT_EQ(form2->font().pixelSize(), 11);
+
+    EXPECT_EQ(form2->Image1->geometry(), QRect(4, 4, 48, 48));
+    struct Caption {
+        QLabel* label;
+        QPoint at;
+        const char* text;
+    };
+    for (const Caption& c :
+         {Caption{form2->Label1, {64, 8}, "Please wait...."}, Caption{form2->Label2, {64, 27}, "Moves evalutated:"},
+          Caption{form2->Label4, {64, 45}, "Moves to go:"}, Caption{form2->Label6, {64, 64}, "Time:"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.label->pos(), c.at);
+        EXPECT_EQ(c.label->text(), c.text);
+        EXPECT_TRUE(c.label->isVisibleTo(form2));
+    }
+    // The values have fixed boxes, so that a new count moves nothing.
+    EXPECT_EQ(form2->Label5->geometry(), QRect(156, 28, 53, 13));
+    EXPECT_EQ(form2->Label3->geometry(), QRect(156, 48, 53, 13));
+    EXPECT_EQ(form2->LabelTime->geometry(), QRect(156, 64, 53, 13));
+    EXPECT_EQ(form2->Label5->text(), "") << "empty until the first report";
+    EXPECT_EQ(form2->Label3->text(), "");
+    EXPECT_EQ(form2->Button1->geometry(), QRect(72, 92, 75, 25));
+    EXPECT_EQ(form2->Button1->text(), "Hide") << "the design caption, replaced at every show";
+
+    EXPECT_EQ(form2->Timer1.Interval(), 1000u);
+    EXPECT_FALSE(form2->Timer1.Enabled());
+    form2->show();
+    EXPECT_EQ(form2->Timer1.Interval(), 1000u) << "the animation runs at one frame a second";
+    EXPECT_TRUE(form2->Timer1.Enabled());
 }
 
 TEST_F(SliderWindow, AboutShowsSlidersDialog) {

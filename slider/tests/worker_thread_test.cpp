@@ -163,6 +163,38 @@ TEST(WorkerThread, QtApplicationIsWokenToServeHandOffs) {
     w.WaitFor();
 }
 
+// A worker that hands over without pause must not keep the window thread
+// from its event loop: a posted event is delivered while the stream of
+// hand-offs still runs, long before the worker could have ended.
+TEST(WorkerThread, EventLoopRunsBetweenSlicesOfAStreamOfHandOffs) {
+    constexpr int Limit = 1'000'000;
+    std::atomic<int> sent{0};
+    int served = 0;
+    bool done = false;
+    Worker w([&](Worker& self) {
+        const std::function<void()> call = [&] { ++served; };
+        while (sent < Limit && !self.Terminated()) {
+            self.Synchronize(call);
+            ++sent;
+        }
+    });
+    w.SetOnTerminate([&](tk::WorkerThread*) { done = true; });
+    QObject receiver;
+    int servedWhenDelivered = -1;
+    w.Start();
+    // The worker is under way before the event is posted.
+    while (served == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QMetaObject::invokeMethod(
+        &receiver, [&] { servedWhenDelivered = served; }, Qt::QueuedConnection);
+    while (servedWhenDelivered < 0 && !done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w.Terminate();
+    w.WaitFor();
+    EXPECT_GT(servedWhenDelivered, 0);
+    EXPECT_LT(servedWhenDelivered, Limit);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(served, sent.load());
+}
+
 // Several workers share the window thread; each is destroyed at a random
 // moment, with its hand-offs served at random in between.
 TEST(WorkerThread, RandomTerminationOfManyWorkersNeitherLosesNorDeadlocks) {
