@@ -3,12 +3,43 @@
 #include "Keys.h"
 #include "Random.h"
 
+#include <algorithm>
+
 namespace {
 
 // The light grey of the grid lines.
 constexpr tk::Color GridColor = 0xF0F0F0;
+// Sprite sheets have four directions across and six sprite rows down.
+constexpr int SheetColumns = 4;
+constexpr int SheetRows = 6;
 
 }  // namespace
+
+// Opens a game step's drawing; the outermost one paints what the step changed
+// and asks the canvas's widget for one repaint.
+class TSnakeList::DrawingScope {
+public:
+    explicit DrawingScope(TSnakeList& list) : list_(list) {
+        if (list_.FScopeDepth++ == 0 && list_.FCanvas) {
+            canvas_ = list_.FCanvas;
+            canvas_->BeginUpdate();
+            list_.CheckScreen();
+        }
+    }
+    ~DrawingScope() {
+        if (--list_.FScopeDepth > 0)
+            return;
+        list_.Flush();
+        if (canvas_)
+            canvas_->EndUpdate();
+    }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    TSnakeList& list_;
+    tk::Canvas* canvas_ = nullptr;
+};
 
 TSnakeList::TSnakeList(const tk::Canvas& sheet, std::int32_t boardLeft, std::int32_t boardTop, std::int32_t boardRight,
                        std::int32_t boardBottom) {
@@ -18,6 +49,7 @@ TSnakeList::TSnakeList(const tk::Canvas& sheet, std::int32_t boardLeft, std::int
     FBoardTop = boardTop;
     FBoardRight = boardRight;
     FBoardBottom = boardBottom;
+    ForgetScreen(LookUnknown);
     FCrashCount = 0;
     // The window starts the game when it has drawn the board.
     FTimer.SetEnabled(false);
@@ -44,9 +76,19 @@ void TSnakeList::SetInterval(std::uint32_t value) {
 
 void TSnakeList::SheetChanged() {
     FTileSize = FSheet.Bitmap().Width() / 4;
+    // Cells drawn from the old sheet no longer match the new one.
+    FComposedValid = false;
+    ForgetScreen(LookUnknown);
+}
+
+void TSnakeList::SetCanvas(tk::Canvas* canvas) {
+    FCanvas = canvas;
+    ForgetScreen(LookUnknown);
+    FShownCanvas = canvas;
 }
 
 void TSnakeList::Reset() {
+    DrawingScope scope(*this);
     EraseCells();
     Cells.clear();
     // The head is built from the right bound in both coordinates, as the game always has.
@@ -121,6 +163,7 @@ void TSnakeList::CheckCrash() {
 }
 
 void TSnakeList::Step() {
+    DrawingScope scope(*this);
     CheckCrash();
     if (FCrashCount < 4)
         EraseCells();
@@ -145,6 +188,7 @@ void TSnakeList::Grow() {
 
 void TSnakeList::TimerTick(tk::Timer* sender) {
     Q_UNUSED(sender);
+    DrawingScope scope(*this);
     Step();
     if (Cells.front().X == Cells.back().X && Cells.front().Y == Cells.back().Y) {
         Grow();
@@ -163,60 +207,207 @@ void TSnakeList::TimerTick(tk::Timer* sender) {
 }
 
 // Drawing on the borrowed canvas; without one there is nothing to draw.
+//
+// The drawing steps below keep the order of the game's drawing, but on a cell
+// they only work out what it is to show (erased, grid lines over it, a sprite
+// keyed over it); the canvas is painted once per step, and only where that
+// differs from what the cell shows. Everything a cell can show in a game is
+// an opaque copy of a tile made once per sheet: a sprite over the background,
+// with or without grid lines under it.
+
+int TSnakeList::CellIndex(std::int32_t x, std::int32_t y) const {
+    if (x < FBoardLeft || x >= FBoardRight || y < FBoardTop || y >= FBoardBottom)
+        return -1;
+    return (y - FBoardTop) * (FBoardRight - FBoardLeft) + (x - FBoardLeft);
+}
+
+void TSnakeList::ForgetScreen(Look look) {
+    const std::size_t cells = static_cast<std::size_t>(std::max(0, FBoardRight - FBoardLeft)) *
+                              static_cast<std::size_t>(std::max(0, FBoardBottom - FBoardTop));
+    FShown.assign(cells, look);
+    FPending.assign(cells, look);
+    FOuterShown = false;
+    FOuterPending = false;
+    FStatusShown.reset();
+}
+
+void TSnakeList::CheckScreen() {
+    const tk::Color brush = FCanvas->BrushColor();
+    if (FCanvas != FShownCanvas || brush != FShownBrush) {
+        ForgetScreen(LookUnknown);
+        FShownCanvas = FCanvas;
+        FShownBrush = brush;
+    }
+    if (!FComposedValid || FComposedBrush != brush)
+        ComposeSprites();
+}
+
+void TSnakeList::ComposeSprites() {
+    const tk::Canvas& sheet = FSheet.Bitmap();
+    const int t = FTileSize;
+    const tk::Color brush = FCanvas->BrushColor();
+    for (int base = 0; base < 2; ++base) {
+        tk::Canvas& composed = FComposed[base];
+        composed.SetSize((SheetColumns + 1) * t, SheetRows * t);
+        composed.FillRect({0, 0, composed.Width(), composed.Height()}, brush);
+        for (int row = 0; row < SheetRows; ++row) {
+            for (int column = 0; column <= SheetColumns; ++column) {
+                const int x = column * t;
+                const int y = row * t;
+                if (base == 1) {
+                    composed.FillRect({x, y, x + t, y + 1}, GridColor);
+                    composed.FillRect({x, y, x + 1, y + t}, GridColor);
+                }
+                if (column < SheetColumns)
+                    composed.DrawKeyed(x, y, sheet, {x, y, x + t, y + t}, tk::clKey);
+            }
+        }
+    }
+    for (int sprite = 0; sprite < 2 * SheetColumns * SheetRows; ++sprite) {
+        FSpriteX[sprite] = (sprite / SheetRows) % SheetColumns * t;
+        FSpriteY[sprite] = sprite % SheetRows * t;
+    }
+    FComposedBrush = brush;
+    FComposedValid = true;
+}
+
+void TSnakeList::PaintEdges(std::int32_t x, std::int32_t y) {
+    const int t = FTileSize;
+    FCanvas->FillRect({x * t, y * t, x * t + t, y * t + 1}, GridColor);
+    FCanvas->FillRect({x * t, y * t, x * t + 1, y * t + t}, GridColor);
+}
+
+void TSnakeList::PaintCell(int index, std::int32_t x, std::int32_t y) {
+    const Look want = FPending[index];
+    const Look was = FShown[index];
+    FShown[index] = want;
+    const int t = FTileSize;
+    const tk::Rect target{x * t, y * t, x * t + t, y * t + t};
+    const Look content = want & ~LookEdges;
+    const bool edges = (want & LookEdges) != 0;
+    if (content == LookUnknown) {
+        // Only grid lines can have been drawn over a cell whose picture is not known.
+        if (edges && !(was & LookEdges))
+            PaintEdges(x, y);
+        return;
+    }
+    if (content == LookBlank) {
+        if (edges)
+            FCanvas->CopyRect(target, FComposed[1], {SheetColumns * t, 0, SheetColumns * t + t, t});
+        else
+            FCanvas->FillRect(target);
+        return;
+    }
+    const int sprite = content - LookSprite;
+    const int base = sprite >= SheetColumns * SheetRows ? 1 : 0;
+    const int sx = FSpriteX[sprite];
+    const int sy = FSpriteY[sprite];
+    FCanvas->CopyRect(target, FComposed[base], {sx, sy, sx + t, sy + t});
+    if (edges)
+        PaintEdges(x, y);
+}
+
+void TSnakeList::Flush() {
+    if (!FCanvas)
+        return;
+    int index = 0;
+    for (std::int32_t y = FBoardTop; y < FBoardBottom; ++y)
+        for (std::int32_t x = FBoardLeft; x < FBoardRight; ++x, ++index)
+            if (FPending[index] != FShown[index])
+                PaintCell(index, x, y);
+    if (FOuterPending && !FOuterShown) {
+        const int t = FTileSize;
+        FCanvas->FillRect({FBoardRight * t, FBoardTop * t, FBoardRight * t + 1, FBoardBottom * t}, GridColor);
+        FCanvas->FillRect({FBoardLeft * t, FBoardBottom * t, FBoardRight * t, FBoardBottom * t + 1}, GridColor);
+        FOuterShown = true;
+    }
+    FOuterPending = false;
+}
+
+void TSnakeList::DrawOffBoard(const TSnake& cell, bool erase) {
+    // Outside the board nothing is recorded: paint what waits first, then this
+    // at once, over whatever lies there (the frame, the outer grid lines).
+    Flush();
+    const int t = FTileSize;
+    if (erase) {
+        FCanvas->FillRect({cell.X * t, cell.Y * t, cell.X * t + t, cell.Y * t + t});
+    } else {
+        const int sx = cell.Direction * t;
+        const int sy = cell.SpriteRow * t;
+        FCanvas->DrawKeyed(cell.X * t, cell.Y * t, FSheet.Bitmap(), {sx, sy, sx + t, sy + t}, tk::clKey);
+    }
+    FOuterShown = false;
+    FStatusShown.reset();
+}
 
 void TSnakeList::EraseCells() {
     if (!FCanvas)
         return;
-    for (const TSnake& cell : Cells)
-        FCanvas->FillRect(
-            {cell.X * FTileSize, cell.Y * FTileSize, cell.X * FTileSize + FTileSize, cell.Y * FTileSize + FTileSize});
+    DrawingScope scope(*this);
+    for (const TSnake& cell : Cells) {
+        const int index = CellIndex(cell.X, cell.Y);
+        if (index >= 0)
+            FPending[index] = LookBlank;
+        else
+            DrawOffBoard(cell, true);
+    }
 }
 
 void TSnakeList::DrawCells() {
     if (!FCanvas)
         return;
-    const tk::Canvas& sheet = FSheet.Bitmap();
+    DrawingScope scope(*this);
     // Food first and head last, so that the head shows on a shared cell.
     for (int i = Count() - 1; i >= 0; --i) {
         const TSnake& cell = Cells[i];
         FCanvas->SetTransparentText(true);
-        const int sx = cell.Direction * FTileSize;
-        const int sy = cell.SpriteRow * FTileSize;
-        FCanvas->DrawKeyed(cell.X * FTileSize, cell.Y * FTileSize, sheet, {sx, sy, sx + FTileSize, sy + FTileSize},
-                           tk::clKey);
+        const int index = CellIndex(cell.X, cell.Y);
+        if (index < 0) {
+            DrawOffBoard(cell, false);
+            continue;
+        }
+        Look& look = FPending[index];
+        const bool known = cell.Direction < SheetColumns && cell.SpriteRow >= 0 && cell.SpriteRow < SheetRows;
+        if (known && (look == LookBlank || look == (LookBlank | LookEdges))) {
+            const int base = look == LookBlank ? 0 : 1;
+            look = static_cast<Look>(LookSprite + (base * SheetColumns + cell.Direction) * SheetRows + cell.SpriteRow);
+            continue;
+        }
+        // A sprite over another sprite (the head on the food) goes on at once,
+        // over what the cell shows by then.
+        PaintCell(index, cell.X, cell.Y);
+        const int t = FTileSize;
+        const int sx = cell.Direction * t;
+        const int sy = cell.SpriteRow * t;
+        FCanvas->DrawKeyed(cell.X * t, cell.Y * t, FSheet.Bitmap(), {sx, sy, sx + t, sy + t}, tk::clKey);
+        FShown[index] = LookUnknown;
+        FPending[index] = LookUnknown;
     }
 }
 
 void TSnakeList::DrawGrid() {
     if (!FCanvas)
         return;
-    // One-pixel rectangles in the pen's colour paint exactly the pixels of the
-    // lines (their end points excluded) at a fraction of the cost per pixel.
-    FCanvas->SetPenColor(GridColor);
-    const tk::Color brush = FCanvas->BrushColor();
-    FCanvas->SetBrushColor(GridColor);
-    const std::int32_t left = FBoardLeft * FTileSize;
-    const std::int32_t top = FBoardTop * FTileSize;
-    const std::int32_t right = FBoardRight * FTileSize;
-    const std::int32_t bottom = FBoardBottom * FTileSize;
-    for (std::int32_t a = FBoardLeft; a <= FBoardRight; ++a)
-        FCanvas->FillRect({a * FTileSize, top, a * FTileSize + 1, bottom});
-    for (std::int32_t c = FBoardTop; c <= FBoardBottom; ++c)
-        FCanvas->FillRect({left, c * FTileSize, right, c * FTileSize + 1});
-    FCanvas->SetBrushColor(brush);
+    DrawingScope scope(*this);
+    // The lines lie on every cell's top and left edge, and the last two along
+    // the board's right and bottom edge, end points excluded.
+    for (Look& look : FPending) look |= LookEdges;
+    FOuterPending = true;
     FCanvas->SetPenColor(tk::clBlack);
 }
 
 void TSnakeList::SetShowGrid(bool value) {
     if (FShowGrid && value)
         return;
+    DrawingScope scope(*this);
     FShowGrid = value;
     if (FCanvas) {
-        if (value)
+        if (value) {
             DrawGrid();
-        else
-            FCanvas->FillRect(
-                {FBoardLeft * FTileSize, FBoardTop * FTileSize, FBoardRight * FTileSize, FBoardBottom * FTileSize});
+        } else {
+            // The fill of the playing area covers exactly its cells, not the last two lines.
+            std::fill(FPending.begin(), FPending.end(), LookBlank);
+        }
     }
     DrawCells();
 }
@@ -226,17 +417,24 @@ void TSnakeList::DrawFrame() {
         return;
     FCanvas->Rectangle({FBoardLeft * FTileSize - 1, FBoardTop * FTileSize - 1, FBoardRight * FTileSize + 2,
                         FBoardBottom * FTileSize + 2});
+    // The frame's fill has cleared every cell and the outer grid lines.
+    ForgetScreen(LookBlank);
+    FShownCanvas = FCanvas;
+    FShownBrush = FCanvas->BrushColor();
 }
 
 void TSnakeList::DrawFailed() {
     if (!FCanvas)
         return;
+    Flush();
     FCanvas->SetFontSize(30);
     const QString text = QStringLiteral("failed!");
     const int w = FCanvas->TextWidth(text);
     const int h = FCanvas->TextHeight(QStringLiteral("W"));
     // Across by the text's height and down by half its width: that is where the game has always put it.
     FCanvas->TextOut((FBoardRight * FTileSize) / 2 - h, (FBoardBottom * FTileSize) / 2 - w / 2, text);
+    // The text lies over cells and grid lines alike.
+    ForgetScreen(LookUnknown);
 }
 
 void TSnakeList::DrawStatus() {
@@ -244,10 +442,28 @@ void TSnakeList::DrawStatus() {
         return;
     FCanvas->SetFontSize(10);
     const int h = FCanvas->TextHeight(QStringLiteral("W"));
-    FCanvas->FillRect({0, 0, FBoardRight * FTileSize, h});
     const int score = (Count() - 3) * 5;
     const int length = Count() - 2;
-    FCanvas->TextOut(FBoardLeft * FTileSize - 1, 0,
-                     QString::asprintf("Score:%d  length:%d Prompt: Arrow keys:Control direction  Enter:Pause/Continue",
-                                       score, length));
+    StatusLook look{QString::asprintf("Score:%d  length:%d Prompt: Arrow keys:Control direction  Enter:Pause/Continue",
+                                      score, length),
+                    FCanvas->FontName(),
+                    FCanvas->FontSize(),
+                    FCanvas->FontColor(),
+                    FCanvas->BrushColor(),
+                    FCanvas->TransparentText(),
+                    FCanvas->Width()};
+    // The strip is the same picture whenever these are the same: nothing else
+    // draws on it while it lies above the frame.
+    if (FStatusShown && *FStatusShown == look)
+        return;
+    Flush();
+    // With 10-pixel tiles the line runs on past the board's right edge; the
+    // strip is cleared as far as the image goes, or each new score would be
+    // printed over the old line's tail.
+    FCanvas->FillRect({0, 0, std::max(FBoardRight * FTileSize, FCanvas->Width()), h});
+    FCanvas->TextOut(FBoardLeft * FTileSize - 1, 0, look.text);
+    if (h <= FBoardTop * FTileSize - 1)
+        FStatusShown = look;
+    else
+        FStatusShown.reset();
 }

@@ -5,6 +5,7 @@
 #include "Timer.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // One cell of the snake, or the food item.
@@ -41,7 +42,7 @@ public:
     tk::Picture& Sheet() { return FSheet; }
     // Borrowed, never released here.
     tk::Canvas* Canvas() const { return FCanvas; }
-    void SetCanvas(tk::Canvas* canvas) { FCanvas = canvas; }
+    void SetCanvas(tk::Canvas* canvas);
 
     bool Running() const { return FTimer.Enabled(); }
     void SetRunning(bool value);
@@ -67,6 +68,28 @@ public:
     void DrawFrame();
 
 private:
+    // What one cell of the board shows: LookUnknown, LookBlank, or a sprite
+    // composed over the background (LookSprite + ...), with LookEdges set
+    // when grid lines were drawn over it afterwards.
+    using Look = std::uint16_t;
+    static constexpr Look LookUnknown = 0;
+    static constexpr Look LookBlank = 1;
+    static constexpr Look LookSprite = 2;
+    static constexpr Look LookEdges = 0x100;
+
+    // Drawing within a game step goes into Pending; the outermost step paints
+    // the cells whose Pending differs from what they show, so a tick costs
+    // what changed on the board, not the board.
+    class DrawingScope;
+    int CellIndex(std::int32_t x, std::int32_t y) const;
+    void ForgetScreen(Look look);
+    void CheckScreen();
+    void ComposeSprites();
+    void Flush();
+    void PaintCell(int index, std::int32_t x, std::int32_t y);
+    void PaintEdges(std::int32_t x, std::int32_t y);
+    void DrawOffBoard(const TSnake& cell, bool erase);
+
     void CheckCrash();
     void MoveSnake();
     void MoveHead();
@@ -92,4 +115,35 @@ private:
     // 0 while playing, 1..4 while a collision is shown, 5 once failed.
     std::int32_t FCrashCount = 0;
     bool FShowGrid = true;
+
+    // One entry per board cell, row by row: what the canvas shows there and what it is to show.
+    std::vector<Look> FShown;
+    std::vector<Look> FPending;
+    // Whether the right and bottom grid lines, which lie outside every cell, show / are to be drawn.
+    bool FOuterShown = false;
+    bool FOuterPending = false;
+    int FScopeDepth = 0;
+    // The canvas and brush the record above was made with; another one makes it void.
+    const tk::Canvas* FShownCanvas = nullptr;
+    tk::Color FShownBrush = tk::clWhite;
+    // The sprite sheet drawn over the background, and over the background with
+    // grid lines, with a plain background tile in a fifth column.
+    tk::Canvas FComposed[2];
+    bool FComposedValid = false;
+    // Where each sprite look lies in its composed sheet, in pixels.
+    int FSpriteX[48] = {};
+    int FSpriteY[48] = {};
+    tk::Color FComposedBrush = tk::clWhite;
+    // The status line as last drawn, so that an unchanged one is not drawn again.
+    struct StatusLook {
+        QString text;
+        QString font;
+        int size = 0;
+        tk::Color colour = 0;
+        tk::Color brush = 0;
+        bool transparent = false;
+        int width = 0;
+        bool operator==(const StatusLook&) const = default;
+    };
+    std::optional<StatusLook> FStatusShown;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A 3x3 box of cells, [row][column] from the top-left; row 0 is the top row.
@@ -112,6 +113,42 @@ private:
     bool Blocked(std::int32_t cell, std::int32_t row, std::int32_t col) const { return cell + Board[row][col] > 1; }
     void DrawScore();
 
+    // What one cell of the surface shows: unknown, background, a tile copied
+    // opaque, or a tile keyed over the background with or without grid lines;
+    // Edges when grid lines were drawn over that afterwards.
+    enum LookKind : std::int16_t { LookUnknown, LookBlank, LookTile, LookKeyedBlank, LookKeyedGrid };
+    struct Look {
+        std::int16_t Kind = LookUnknown;
+        std::int16_t Tile = 0;
+        bool Edges = false;
+        bool operator==(const Look&) const = default;
+    };
+    // The font and text of a line as drawn, which alone make its picture.
+    struct TextLook {
+        QString Text;
+        QString Font;
+        int Size = 0;
+        tk::Color Colour = 0;
+        tk::Color Brush = 0;
+        bool Transparent = false;
+        bool operator==(const TextLook&) const = default;
+    };
+
+    // The drawing within a game step goes into Pending_; the outermost step
+    // paints the cells whose Pending_ differs from what they show, so a tick
+    // costs what changed on the surface, not the whole field.
+    class DrawingScope;
+    int CellIndex(std::int32_t col, std::int32_t row) const;
+    tk::Rect CellRect(std::int32_t col, std::int32_t row) const;
+    bool Deferring() const { return ScopeDepth_ > 0; }
+    void CheckScreen();
+    void ForgetScreen();
+    void Flush();
+    void PaintCell(int index);
+    void PaintEdges(std::int32_t col, std::int32_t row);
+    TextLook LookOfText(const QString& text) const;
+    void WriteScore(const QString& text);
+
     std::int32_t Left_ = 0;
     std::int32_t Top_ = 0;
     std::int32_t Right_ = 0;
@@ -119,4 +156,18 @@ private:
     std::int32_t TileSize_ = 0;
     std::int32_t ImageCount_ = 0;
     bool ShowGrid_ = false;
+
+    // One entry per cell of the walls and the interior (rows Top - 1 .. Bottom,
+    // columns Left - 1 .. Right), row by row.
+    std::vector<Look> Shown_;
+    std::vector<Look> Pending_;
+    // Per tile of the sheet: whether it has key-coloured pixels.
+    std::vector<bool> TileKeyed_;
+    int ScopeDepth_ = 0;
+    // The surface and brush the record was made with; another one voids it.
+    const tk::Canvas* ShownCanvas_ = nullptr;
+    tk::Color ShownBrush_ = tk::clWhite;
+    std::optional<TextLook> ScoreShown_;
+    // Score lines drawn within the step, in order.
+    std::vector<QString> ScorePending_;
 };

@@ -163,4 +163,64 @@ TEST(Canvas, FontSizesArePointsAt96DpiAndArialHasAMetricTwin) {
     EXPECT_NEAR(c.TextWidth(QStringLiteral("0000000000")), 222, 3);
 }
 
+TEST(Canvas, FillInAColourLeavesTheBrushAndCopiesOfAnyWidthAreExact) {
+    Canvas c(20, 10);
+    c.SetBrushColor(0x00AA00);
+    c.FillRect({3, 2, 8, 5}, 0x0000FF);
+    EXPECT_EQ(BoundsOf(c, 0x0000FF), QRect(QPoint(3, 2), QPoint(7, 4)));
+    EXPECT_EQ(c.BrushColor(), 0x00AA00u);
+    EXPECT_EQ(CountOf(c, 0x00AA00), 0);
+
+    // Widths around the four pixels copied at a time.
+    Canvas source(9, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x) source.SetPixel(x, y, tk::RGB(x * 20, y * 50, 7));
+    for (int w = 1; w <= 9; ++w) {
+        SCOPED_TRACE(w);
+        Canvas d(12, 5);
+        d.CopyRect({2, 1, 2 + w, 4}, source, {0, 0, w, 3});
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= 2 && x < 2 + w && y >= 1 && y < 4;
+                ASSERT_EQ(d.Pixel(x, y), inside ? source.Pixel(x - 2, y - 1) : tk::clWhite) << x << "," << y;
+            }
+    }
+}
+
+TEST(Canvas, DrawingBetweenBeginAndEndUpdateReportsOneChangeAtTheEnd) {
+    Canvas c(10, 10);
+    int changes = 0;
+    c.SetChangeHandler([&] { ++changes; });
+    c.FillRect({0, 0, 2, 2});
+    EXPECT_EQ(changes, 1);
+    c.BeginUpdate();
+    c.BeginUpdate();
+    c.FillRect({0, 0, 2, 2});
+    c.SetPixel(5, 5, 0x010203);
+    c.EndUpdate();
+    EXPECT_EQ(changes, 1) << "not before the outermost end";
+    c.EndUpdate();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(c.Pixel(5, 5), 0x010203u);
+    c.BeginUpdate();
+    c.EndUpdate();
+    EXPECT_EQ(changes, 2) << "nothing drawn, nothing to report";
+    c.EndUpdate();  // one too many is harmless
+    c.SetPixel(1, 1, 0);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(Canvas, TextMeasuresFollowTheFontSize) {
+    Canvas c(10, 10);
+    c.SetFontSize(10);
+    const int small = c.TextHeight(QStringLiteral("W"));
+    const int smallWidth = c.TextWidth(QStringLiteral("Score"));
+    c.SetFontSize(30);
+    EXPECT_GT(c.TextHeight(QStringLiteral("W")), small + 10);
+    EXPECT_GT(c.TextWidth(QStringLiteral("Score")), smallWidth * 2);
+    c.SetFontSize(10);
+    EXPECT_EQ(c.TextHeight(QStringLiteral("W")), small);
+    EXPECT_EQ(c.TextWidth(QStringLiteral("Score")), smallWidth);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tk {
 
@@ -38,8 +39,21 @@ void Canvas::SetSize(int width, int height) {
 }
 
 void Canvas::Changed() {
+    if (updateDepth_ > 0) {
+        changedInUpdate_ = true;
+        return;
+    }
     if (onChange_)
         onChange_();
+}
+
+void Canvas::EndUpdate() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    if (changedInUpdate_) {
+        changedInUpdate_ = false;
+        Changed();
+    }
 }
 
 void Canvas::FillClipped(int left, int top, int right, int bottom, Color c) {
@@ -61,6 +75,11 @@ void Canvas::FillClipped(int left, int top, int right, int bottom, Color c) {
 
 void Canvas::FillRect(const Rect& r) {
     FillClipped(r.Left, r.Top, r.Right, r.Bottom, brush_);
+    Changed();
+}
+
+void Canvas::FillRect(const Rect& r, Color c) {
+    FillClipped(r.Left, r.Top, r.Right, r.Bottom, c);
     Changed();
 }
 
@@ -130,7 +149,7 @@ namespace {
 
 // Clips a copy of a w x h block from (sx, sy) in src to (dx, dy) in dest.
 // Returns false when nothing is left.
-bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const QImage& dest, const QImage& src) {
+inline bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const QImage& dest, const QImage& src) {
     if (sx < 0) {
         dx -= sx;
         w += sx;
@@ -187,7 +206,11 @@ void Canvas::CopyRect(const Rect& dest, const Canvas& src, const Rect& srcRect) 
     for (int row = 0; row < h; ++row) {
         const auto* from = reinterpret_cast<const QRgb*>(srcBits + (sy + row) * srcStride) + sx;
         auto* to = reinterpret_cast<QRgb*>(bits + (dy + row) * stride) + dx;
-        std::copy(from, from + w, to);
+        // Rows of tiles are short: copied in place, four pixels at a time,
+        // rather than through a library call per row.
+        int col = 0;
+        for (; col + 4 <= w; col += 4) std::memcpy(to + col, from + col, 4 * sizeof(QRgb));
+        for (; col < w; ++col) to[col] = from[col];
     }
     Changed();
 }
@@ -222,20 +245,29 @@ QFont Canvas::Font() const {
     return font;
 }
 
+const QFontMetrics& Canvas::Metrics() const {
+    if (!metrics_ || metricsFontName_ != fontName_ || metricsFontSize_ != fontSize_) {
+        metrics_.emplace(Font());
+        metricsFontName_ = fontName_;
+        metricsFontSize_ = fontSize_;
+    }
+    return *metrics_;
+}
+
 int Canvas::TextWidth(const QString& text) const {
-    return QFontMetrics(Font()).horizontalAdvance(text);
+    return Metrics().horizontalAdvance(text);
 }
 
 int Canvas::TextHeight(const QString& text) const {
     Q_UNUSED(text);
-    return QFontMetrics(Font()).height();
+    return Metrics().height();
 }
 
 void Canvas::TextOut(int x, int y, const QString& text) {
     if (image_.isNull())
         return;
     const QFont font = Font();
-    const QFontMetrics metrics(font);
+    const QFontMetrics& metrics = Metrics();
     if (!transparentText_)
         FillClipped(x, y, x + metrics.horizontalAdvance(text), y + metrics.height(), brush_);
     QPainter painter(&image_);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tk {
 
@@ -73,6 +76,8 @@ public:
 
     // Fills r with the brush; right and bottom edges excluded.
     void FillRect(const Rect& r);
+    // Fills r with c, leaving the brush as it is.
+    void FillRect(const Rect& r, Color c);
     // One-pixel pen border on the edges of r (right and bottom excluded), brush inside.
     void Rectangle(const Rect& r);
     int PenX() const { return penX_; }
@@ -102,11 +107,18 @@ public:
     // Called after every drawing operation, so that a widget showing this
     // canvas can repaint. Batches of changes coalesce in the widget.
     void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
+    // Between these, the change handler runs once, at the outermost EndUpdate,
+    // and only if something was drawn: a tick of many small drawings asks the
+    // widget for one repaint, not hundreds.
+    void BeginUpdate() { ++updateDepth_; }
+    void EndUpdate();
 
 private:
     void Changed();
     void FillClipped(int left, int top, int right, int bottom, Color c);
     QFont Font() const;
+    // Metrics of the current font, made again only when its face or size changes.
+    const QFontMetrics& Metrics() const;
 
     QImage image_;
     Color brush_ = clWhite;
@@ -118,6 +130,11 @@ private:
     int penX_ = 0;
     int penY_ = 0;
     std::function<void()> onChange_;
+    int updateDepth_ = 0;
+    bool changedInUpdate_ = false;
+    mutable std::optional<QFontMetrics> metrics_;
+    mutable QString metricsFontName_;
+    mutable int metricsFontSize_ = 0;
 };
 
 // A pixel size for a point size at 96 dpi, rounded as the original platform did.

@@ -124,33 +124,50 @@ TEST(SnakeDrawing, FrameOutlinesTheBoardDirectlyOutsideTheOuterGridLines) {
     EXPECT_EQ(canvas.Pixel(390, 290), White);
 }
 
-TEST(SnakeDrawing, StatusLineShowsScoreAndLengthOnAClearedStrip) {
+// The strip of the status line, compared with the text drawn alone on white
+// in the board's font at 10 points; the whole image width, since with
+// 10-pixel tiles the text runs on past the board's right edge.
+void ExpectStatusLine(const tk::Canvas& canvas, const QString& text) {
+    tk::Canvas expected(canvas.Width(), canvas.Height());
+    expected.SetFontSize(10);
+    const int h = expected.TextHeight(QStringLiteral("W"));
+    expected.SetTransparentText(true);
+    expected.TextOut(9, 0, text);
+    ASSERT_GT(h, 5);
+    int textPixels = 0;
+    int pastTheBoard = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            ASSERT_EQ(canvas.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+            textPixels += expected.Pixel(x, y) != White;
+            pastTheBoard += x >= 390 && expected.Pixel(x, y) != White;
+        }
+    }
+    EXPECT_GT(textPixels, 100);
+    EXPECT_GT(pastTheBoard, 0) << "the line is meant to run past the board here";
+}
+
+TEST(SnakeDrawing, StatusLineShowsScoreAndLengthOnAStripClearedToTheImagesEdge) {
     Board board = NewGame();
     board.canvas.SetBrushColor(tk::RGB(7, 7, 7));
     board.canvas.FillRect({0, 0, 400, 19});
     board.canvas.SetBrushColor(White);
     board.Feed();
-
-    // The same text drawn alone on white, in the board's font at 10 points.
-    tk::Canvas expected(400, 300);
-    expected.SetFontSize(10);
-    const int h = expected.TextHeight(QStringLiteral("W"));
-    expected.SetTransparentText(true);
-    expected.TextOut(9, 0,
+    ExpectStatusLine(board.canvas,
                      QStringLiteral("Score:5  length:2 Prompt: Arrow keys:Control direction  Enter:Pause/Continue"));
-    ASSERT_GT(h, 5);
-    int textPixels = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < 390; ++x) {
-            ASSERT_EQ(board.canvas.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
-            textPixels += expected.Pixel(x, y) != White;
-        }
-    }
-    EXPECT_GT(textPixels, 100);
-    // Beyond the board's right edge the strip is not cleared.
-    ASSERT_EQ(expected.Pixel(399, 0), White);
-    EXPECT_EQ(board.canvas.Pixel(399, 0), tk::RGB(7, 7, 7));
     EXPECT_EQ(board.canvas.FontSize(), 10);
+
+    // A wider score moves the tail of the line; the old tail must not show
+    // through beside the new one.
+    board.Feed();
+    ExpectStatusLine(board.canvas,
+                     QStringLiteral("Score:10  length:3 Prompt: Arrow keys:Control direction  Enter:Pause/Continue"));
+    // A Restart brings the shorter line back.
+    tk::Random::Script({26, 37});  // its food out of the way
+    board->Reset();
+    board.Tick();
+    ExpectStatusLine(board.canvas,
+                     QStringLiteral("Score:0  length:1 Prompt: Arrow keys:Control direction  Enter:Pause/Continue"));
 }
 
 TEST(SnakeDrawing, FailedIsPlacedAcrossByItsHeightAndDownByHalfItsWidth) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -106,9 +107,11 @@ TEST(SnakeWindow, StartSizesTheWindowToTheBoardAndStartsAt500Ms) {
     // A second Start replaces the running game at once.
     GameBoard->SetInterval(140);
     GameBoard->SetShowGrid(false);
-    TSnakeList* first = GameBoard.get();
+    GameBoard->Timer().Fire();
+    ASSERT_EQ(GameBoard->Items(0).Y, 16);
     form.NNew->trigger();
-    EXPECT_NE(GameBoard.get(), first);
+    // A new board: the new snake's first step, not the old snake's next one.
+    EXPECT_EQ(GameBoard->Items(0).Y, 17);
     EXPECT_EQ(GameBoard->Interval(), 500u);
     EXPECT_TRUE(GameBoard->ShowGrid());
 }
@@ -268,4 +271,34 @@ TEST(SnakeWindow, AboutShowsSnakesDialogAndQuitEndsTheGame) {
     form.N14->trigger();
     form.NPause->trigger();
     EXPECT_EQ(GameBoard, nullptr);
+}
+
+TEST(SnakeWindow, TheGameTicksOnWhileTheModalAboutBoxIsOpen) {
+    TFormMain form;
+    form.show();
+    form.NNew->trigger();
+    GameBoard->SetInterval(10);
+    const int y = GameBoard->Items(0).Y;
+    // Looks at the board from within the dialog's own event loop; the deadline
+    // only keeps a broken game from holding the dialog open for ever.
+    bool dialogSeen = false;
+    int rowsMovedWhileOpen = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        dialogSeen = true;
+        rowsMovedWhileOpen = y - GameBoard->Items(0).Y;
+        if (rowsMovedWhileOpen >= 2 || clock.hasExpired(10000))
+            about->Button1Click();
+    });
+    poll.start(5);
+    form.NAbout->trigger();
+    poll.stop();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_GE(rowsMovedWhileOpen, 2) << "the snake stood still behind the About box";
+    EXPECT_TRUE(GameBoard->Running());
 }

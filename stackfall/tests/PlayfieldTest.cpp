@@ -184,6 +184,34 @@ TEST_F(Playfield, LandingClearsUpToThreeRowsAt15Each) {
     }
 }
 
+// Rows 17 and 19 full, 18 between them not: each full row goes, and 18
+// with everything above moves down past the rows removed below it.
+TEST_F(Playfield, FullRowsThatAreNotAdjacentAreBothRemoved) {
+    Start(1, 4);
+    Row(17, "#######.######");
+    Row(18, "#.#####.######");
+    Row(19, "#######.######");
+    game->Board[16][5] = 1;
+    game->Board[10][3] = 1;
+    Put(1, 7, 17);  // a line in column 8, rows 17..19, on the floor
+    Next(3, 9);
+    game->Tick();
+    EXPECT_EQ(game->Score, 30);
+    std::string row19;
+    for (int col = 1; col <= 14; ++col) row19 += game->Board[19][col] == 1 ? '#' : '.';
+    EXPECT_EQ(row19, "#.############") << "row 18, with the line's cell, now at the bottom";
+    for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[18][col], col == 5 ? 1 : 0) << col;
+    EXPECT_EQ(game->Board[12][3], 1) << "the rows above moved down by two";
+    EXPECT_EQ(game->Board[10][3], 0);
+    for (int row = 2; row <= 17; ++row)
+        for (int col = 1; col <= 14; ++col) {
+            if (!(row == 12 && col == 3)) {
+                EXPECT_EQ(game->Board[row][col], 0) << row << ", " << col;
+            }
+        }
+    EXPECT_EQ(piece().Kind, 3);
+}
+
 TEST_F(Playfield, TheTopInteriorRowStaysAndIsCopiedDown) {
     Start(1, 4);
     Row(2, "#.#...........");

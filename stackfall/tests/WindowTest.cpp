@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -219,6 +220,71 @@ TEST_F(Window, AboutShowsTheProgramsDialog) {
     EXPECT_EQ(title, QStringLiteral("Stackfall (Simple version of Stackfall)"));
     EXPECT_TRUE(memoVisible);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
+    form.show();
+    Start(1, 4);
+    game().SetInterval(10);
+    const int y = game().Piece->Y;
+    // Looks at the field from within the dialog's own event loop; the deadline
+    // only keeps a broken game from holding the dialog open for ever.
+    bool dialogSeen = false;
+    int rowsFallenWhileOpen = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        dialogSeen = true;
+        rowsFallenWhileOpen = game().Piece->Y - y;
+        if (rowsFallenWhileOpen >= 2 || clock.hasExpired(10000))
+            about->Button1Click();
+    });
+    poll.start(5);
+    form.N9->trigger();
+    poll.stop();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_GE(rowsFallenWhileOpen, 2) << "the piece stood still behind the About box";
+    EXPECT_TRUE(game().Running());
+}
+
+// The draws after the generator stood at a known place: the kind and tile of
+// a new piece, then a few more.
+std::vector<int> DrawsAfterPiece(const TDispGroup& g) {
+    std::vector<int> draws{g.Piece->Kind - 1, g.Piece->ImageIndex - 4};
+    for (int i = 0; i < 6; ++i) draws.push_back(tk::Random::Next(1000000));
+    return draws;
+}
+
+std::vector<int> StreamFromSeed(std::uint64_t seed) {
+    tk::Random::FixSeed(seed);
+    std::vector<int> draws{tk::Random::Next(7), tk::Random::Next(11)};
+    for (int i = 0; i < 6; ++i) draws.push_back(tk::Random::Next(1000000));
+    return draws;
+}
+
+// Puts the generator at seed 42 and lets the game seed it again, as it would at start-up.
+void AtSeed42() {
+    tk::Random::FixSeed(42);
+    tk::Random::Reset();
+}
+
+TEST_F(Window, StartSeedsTheGeneratorAndResumeGoesOnWithItsStream) {
+    const std::vector<int> seed42 = StreamFromSeed(42);
+    Start();
+    AtSeed42();
+    form.N13->trigger();  // Resume
+    EXPECT_EQ(DrawsAfterPiece(game()), seed42) << "Resume must not seed the generator again";
+
+    AtSeed42();
+    form.N2->trigger();  // Start
+    EXPECT_NE(DrawsAfterPiece(game()), seed42) << "Start must seed the generator from the clock";
+    AtSeed42();
+    form.N2->trigger();
+    EXPECT_NE(DrawsAfterPiece(game()), seed42) << "every Start, not only the first";
 }
 
 TEST_F(Window, ExitReleasesTheGameAndClosesTheWindow) {

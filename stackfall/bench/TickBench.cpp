@@ -10,26 +10,28 @@
 
 namespace {
 
-// Rows 5..19 settled: the bottom three lack only column 8, every other row
-// has one hole of its own, so exactly three rows can go.
+// Rows 6..19 settled: the bottom three lack only column 8, every other row
+// has one hole of its own, so exactly three rows can go. The field is then
+// drawn as the game itself draws it, so that the tick starts from the picture
+// a player would see and paints what the tick changes.
 void SetUp(TDispGroup& game, int pieceY) {
     game.ResetBoard();
-    for (int row = 5; row <= 19; ++row)
+    for (int row = 6; row <= 19; ++row)
         for (int col = 1; col <= 14; ++col) game.Board[row][col] = (row >= 17 ? col != 8 : col != 1 + row % 14) ? 1 : 0;
     game.Piece = std::make_unique<TDiamonds>(6, 7, pieceY, 1);
     game.Score = 0;
+    game.SetShowGrid(false);
+    game.SetShowGrid(true);
 }
 
-// state.range(0): the row of the piece's box; 17 lands it in the gap and
-// clears three rows, 2 lets it fall one row.
-void BM_Tick(benchmark::State& state) {
+// pieceY: the row of the piece's box; 17 lands it in the gap and clears
+// three rows, 2 lets it fall one row.
+void BM_Tick(benchmark::State& state, int pieceY) {
     tk::Random::FixSeed(1);
     TDispGroup game(tk::LoadBitmapResource(101), 1, 2, 15, 20);
     tk::Canvas surface(256, 336);
     game.Canvas = &surface;
-    game.SetShowGrid(true);
     game.DrawWalls();
-    const int pieceY = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         SetUp(game, pieceY);
@@ -38,8 +40,11 @@ void BM_Tick(benchmark::State& state) {
     }
     if (pieceY == 17 && game.Score != 45)
         state.SkipWithError("the tick did not clear three rows");
+    if (pieceY == 2 && game.Piece->Y != 3)
+        state.SkipWithError("the piece did not fall");
 }
-BENCHMARK(BM_Tick)->Arg(17)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tick, LandingThreeRowClear, 17)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Tick, Falling, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
