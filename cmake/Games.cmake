@@ -5,11 +5,22 @@ add_compile_options(-Wall -Wextra)
 if(GAMES_SANITIZE)
   add_compile_options(-fsanitize=${GAMES_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${GAMES_SANITIZE})
+elseif(UNIX AND NOT APPLE)
+  # The hardening Debian expects of what it ships: checked libc calls where
+  # the optimiser can see the sizes, and relocations made read-only at start.
+  add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+  add_link_options(LINKER:-z,relro,-z,now)
 endif()
 
+# Where the programs go: Debian keeps games apart from other programs, in a
+# directory that is on every user's PATH.
+set(GAMES_INSTALL_BINDIR "games" CACHE STRING "Where the programs are installed, relative to the prefix")
+
+include(${PROJECT_SOURCE_DIR}/dist/manpages.cmake)
+
 # games_add_program(<Exe> <lib> <main.cpp>): the thin executable of a program.
-# Also installs the program's desktop entry, AppStream metainfo and icons, and
-# gives it its icon on Windows and macOS.
+# Also installs the program's desktop entry, AppStream metainfo, icons and
+# manual page, and gives it its icon on Windows and macOS.
 function(games_add_program exe lib main)
   get_filename_component(program ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(art ${PROJECT_SOURCE_DIR}/resources/${program})
@@ -31,7 +42,7 @@ function(games_add_program exe lib main)
     MACOSX_BUNDLE_BUNDLE_NAME ${exe}
     MACOSX_BUNDLE_GUI_IDENTIFIER ${id}
     MACOSX_BUNDLE_ICON_FILE icon.icns)
-  install(TARGETS ${exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+  install(TARGETS ${exe} RUNTIME DESTINATION ${GAMES_INSTALL_BINDIR} BUNDLE DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/dist/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/dist/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 16 32 48 64 128 256)
@@ -40,6 +51,9 @@ function(games_add_program exe lib main)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
     endif()
   endforeach()
+  if(UNIX AND NOT APPLE)
+    games_add_manpage(${exe} ${PROJECT_SOURCE_DIR}/dist/${id}.metainfo.xml)
+  endif()
 endfunction()
 
 # games_add_resources(<lib> <dir>): compiles every bitmap of resources/<dir>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs a build into a staging prefix and checks what the desktop sees:
-# every program's binary, desktop entry, metainfo and icons, validated with
-# the standard validators.
+# Installs a build into a staging prefix and checks what the desktop and the
+# package need: every program's binary, desktop entry, metainfo, icons and
+# manual page, validated with the standard validators, and the package's
+# copyright and changelog.
 # Usage: tools/validate-install.sh <build dir> "<program;program;...>"
 set -euo pipefail
 build="$1"
@@ -17,7 +18,7 @@ for program in "${list[@]}"; do
   name="${exe[$program]}"
   id="org.example.games.$name"
   [ -d "$(dirname "$0")/../$program" ] || continue
-  [ -x "$stage/bin/$name" ] || { echo "missing: bin/$name"; status=1; }
+  [ -x "$stage/games/$name" ] || { echo "missing: games/$name"; status=1; }
   desktop="$stage/share/applications/$id.desktop"
   metainfo="$stage/share/metainfo/$id.metainfo.xml"
   desktop-file-validate "$desktop" || status=1
@@ -27,6 +28,19 @@ for program in "${list[@]}"; do
   for size in 16 32 48 64 128 256; do
     [ -f "$stage/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || { echo "missing: $size px icon of $name"; status=1; }
   done
+  page="$stage/share/man/man6/$name.6.gz"
+  if [ -f "$page" ]; then
+    gzip -t "$page" || status=1
+    # groff's own complaints about the page, as lintian reports them.
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 > /dev/null || true)
+    [ -z "$warnings" ] || { echo "$page: $warnings"; status=1; }
+    zcat "$page" | grep -q "^$name \\\\- " || { echo "$page: no NAME line for $name"; status=1; }
+  else
+    echo "missing: manual page of $name"; status=1
+  fi
   echo "$name: installed and valid"
 done
+doc="$stage/share/doc/game-collection"
+grep -q '^Copyright: ' "$doc/copyright" 2>/dev/null || { echo "missing: copyright"; status=1; }
+zcat "$doc/changelog.gz" 2>/dev/null | head -1 | grep -q '^game-collection (' || { echo "missing: changelog.gz"; status=1; }
 exit $status

@@ -1,11 +1,19 @@
 #include "Dialogs.h"
+#include "Resources.h"
+#include "UnitFormAbout.h"
 #include "UnitFormMain.h"
 #include "Widgets.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -136,6 +144,61 @@ TEST_F(LightingTest, MouseClickOnAPanelPlays) {
     EXPECT_EQ(form.PanelOf(1)->accessibleDescription(), QStringLiteral("white"));
     form.N2Click();
     EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("white"));
+}
+
+// Runs check on the modal window that command opens, once it is up; check
+// must close it. Fails when no modal window of type W opened.
+template <typename W>
+void OnModal(QAction* command, std::function<void(W*)> check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr) << "no modal window of the expected kind";
+        seen = true;
+        check(modal);
+    });
+    command->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(LightingTest, TheRulesBoxShowsThreeLinesAsWritten) {
+    tk::testing::ResetDialogs();  // a real box, not the answering seam
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    OnModal<QMessageBox>(form.N1, [](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Rules of the game"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QString expected = QStringLiteral(
+            "Click on a grid, it will be surrounded by four grid of colors from \n"
+            "white to black or from black to white. Check all changed \n"
+            "when the 25 Black, the game victory! Come on!");
+        EXPECT_EQ(label->text().toStdString(), expected.toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+TEST_F(LightingTest, TheAboutCommandShowsLightingsOwnAboutDesign) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    OnModal<TFormAbout>(form.NAbout, [](TFormAbout* about) {
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("About"));
+        EXPECT_EQ(about->size(), QSize(364, 179));
+        EXPECT_EQ(about->Label1->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
+        EXPECT_EQ(about->Label1->pos(), QPoint(8, 58));
+        EXPECT_EQ(about->Image1->pos(), QPoint(160, 8));
+        EXPECT_EQ(about->Label6->text(), QStringLiteral("Email:"));
+        EXPECT_EQ(about->Memo, nullptr) << "Lighting's design has no text on how to play";
+        EXPECT_EQ(about->Button1->geometry(), QRect(264, 144, 75, 25));
+        // The program's own icon: the same picture as the window's 32 x 32 main icon.
+        EXPECT_EQ(about->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                  tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image().convertToFormat(QImage::Format_RGB32));
+        about->Button1->click();
+    });
+    EXPECT_TRUE(form.findChildren<TFormAbout*>().isEmpty()) << "the dialog is destroyed when it closes";
 }
 
 }  // namespace

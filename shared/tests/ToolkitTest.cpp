@@ -4,11 +4,14 @@
 #include "Random.h"
 #include "Resources.h"
 #include "Timer.h"
+#include "Widgets.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <set>
@@ -166,6 +169,70 @@ TEST(Application, StartSetsTheTitleAndAnIconInEveryCarriedSize) {
     EXPECT_EQ(tk::ApplicationTitle(), QStringLiteral("Lighting"));
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+}
+
+struct PlacementCase {
+    const char* what;
+    QSize frame;
+    QRect target, area;
+    QPoint expected;
+};
+
+TEST(Placement, FramesAreCentredButNeverLeaveTheAvailableArea) {
+    const QRect screen(0, 0, 1280, 1024);
+    const PlacementCase cases[] = {
+        {"fits: centred", {300, 200}, screen, screen, {490, 412}},
+        {"odd sizes round as before", {301, 201}, screen, screen, {489, 411}},
+        {"a panel above leaves less room", {300, 200}, {0, 30, 1280, 994}, {0, 30, 1280, 994}, {490, 427}},
+        {"exactly as large as the area", {1280, 1024}, screen, screen, {0, 0}},
+        // Tallycard at scale 3 on a 1280 x 1024 screen used to land at -330,-24.
+        {"wider and taller than the area", {1940, 1072}, screen, screen, {0, 0}},
+        {"only taller", {300, 1100}, screen, screen, {490, 0}},
+        {"over a window near the far corner", {400, 300}, {1100, 900, 300, 200}, screen, {880, 724}},
+        {"over a window partly off the near edges", {300, 200}, {-500, -100, 200, 100}, screen, {0, 0}},
+        {"a screen left of the primary one", {300, 200}, {-1280, 0, 1280, 1024}, {-1280, 0, 1280, 1024}, {-790, 412}},
+        {"larger than a screen with an offset origin",
+         {1400, 300},
+         {-1280, 0, 1280, 1024},
+         {-1280, 0, 1280, 1024},
+         {-1280, 362}},
+    };
+    for (const PlacementCase& c : cases) EXPECT_EQ(tk::PlaceFrame(c.frame, c.target, c.area), c.expected) << c.what;
+}
+
+TEST(Placement, WindowsLargerThanTheScreenStayWithinItsAvailableArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget big;
+    big.setFixedSize(area.width() + 300, area.height() + 100);
+    tk::CenterOnScreen(&big);
+    big.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&big));
+    EXPECT_EQ(big.frameGeometry().topLeft(), area.topLeft());
+
+    QWidget owner;
+    owner.setFixedSize(200, 100);
+    owner.move(area.right() - 150, area.bottom() - 50);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    // Placed once shown, when the frame is known, as a window placed in its show event is.
+    QWidget dialog;
+    dialog.setFixedSize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    tk::CenterOver(&dialog, &owner);
+    // A framed window moves by way of the window system, which answers in its own time.
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return dialog.frameGeometry().bottomRight() == area.bottomRight(); }));  // the check below reports
+    EXPECT_EQ(dialog.frameGeometry().bottomRight(), area.bottomRight());
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+
+    QWidget small;
+    small.setFixedSize(120, 80);
+    small.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    tk::CenterOnScreen(&small);
+    static_cast<void>(QTest::qWaitFor([&] { return small.frameGeometry().center() == area.center(); }));
+    EXPECT_EQ(small.frameGeometry().center(), area.center());
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include "Widgets.h"
 
+#include "Placement.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tk {
 
@@ -81,20 +88,76 @@ QIcon PixelArtIcon(const QPixmap& picture) {
     return icon;
 }
 
-void CenterOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+QPoint PlaceFrame(const QSize& frame, const QRect& target, const QRect& area) {
+    const auto place = [](int targetFirst, int targetSize, int size, int first, int room) {
+        const int centred = targetFirst + (targetSize - size) / 2;
+        return std::max(std::min(centred, first + room - size), first);
+    };
+    return {place(target.left(), target.width(), frame.width(), area.left(), area.width()),
+            place(target.top(), target.height(), frame.height(), area.top(), area.height())};
+}
+
+namespace {
+
+QRect AvailableArea(const QWidget* window, const QRect& target) {
+    QScreen* screen = QGuiApplication::screenAt(target.center());
     if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect ScreenArea(const QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+bool FrameKnown(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->frameMargins() != QMargins();
+}
+
+// The window manager's frame around the window. On X11 it is known only once
+// the manager has framed the window, some time after it was first shown;
+// until then a title bar and borders as most managers draw them are assumed,
+// so that a window placed before it is framed keeps its title bar on screen.
+QMargins FrameMargins(const QWidget* window) {
+    if (FrameKnown(window))
+        return window->windowHandle()->frameMargins();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    const int border = 4;
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return {border, border + title, border, border};
+}
+
+void Place(QWidget* window, const QRect& target) {
+    const QRect area = AvailableArea(window, target);
+    if (area.isEmpty())
         return;
-    const QRect area = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    window->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+    const QMargins margins = FrameMargins(window);
+    const QPoint frame = PlaceFrame(window->size().grownBy(margins), target, area);
+    // Until the window exists a position is its frame's; afterwards it is
+    // the frame's only where the frame is known, and otherwise the window's.
+    // A framed window is also moved by its frame at the window system: the
+    // widget alone may count a scaled frame a pixel short and move nothing.
+    if (FrameKnown(window)) {
+        window->move(frame);
+        window->windowHandle()->setFramePosition(frame);
+    } else if (window->testAttribute(Qt::WA_WState_Created))
+        window->move(frame + QPoint(margins.left(), margins.top()));
+    else
+        window->move(frame);
+}
+
+}  // namespace
+
+void CenterOnScreen(QWidget* window) {
+    PlaceWhenFramed(window, [window] { Place(window, ScreenArea(window)); });
 }
 
 void CenterOver(QWidget* window, const QWidget* over) {
-    const QRect target = over->frameGeometry();
-    const QSize frame = window->frameGeometry().size();
-    window->move(target.left() + (target.width() - frame.width()) / 2,
-                 target.top() + (target.height() - frame.height()) / 2);
+    QPointer<const QWidget> target(over);
+    PlaceWhenFramed(window, [window, target] { Place(window, target ? target->frameGeometry() : ScreenArea(window)); });
 }
 
 void SetFixedClientSize(QWidget* window, int width, int height) {

@@ -57,9 +57,17 @@ private:
 // tripled by whole pixels instead of smoothing it.
 QIcon PixelArtIcon(const QPixmap& picture);
 
-// Centres a top-level window on the screen it is on, or over another window.
+// Centres a top-level window on the screen it is on, or over another window,
+// always keeping its frame (title bar included) inside the screen's available
+// area.
 void CenterOnScreen(QWidget* window);
 void CenterOver(QWidget* window, const QWidget* over);
+
+// Where the top-left corner of a window frame of the given size goes:
+// centred on target, then moved just as far as needed to lie inside area. A
+// frame larger than the area starts at the area's top-left corner, so that
+// its title bar and menu can still be reached.
+QPoint PlaceFrame(const QSize& frame, const QRect& target, const QRect& area);
 
 // Gives a top-level window a fixed size inside its frame, a menu bar included
 // (no resizing by the user).
