@@ -4,8 +4,8 @@
 
 namespace tally {
 
-bool KeyFilterAccepts(bool dealt, char16_t key) {
-    return !dealt || IsValidChar(key);
+bool KeyFilterAccepts(bool dealt, char32_t key) {
+    return !dealt || (key < 128 && IsValidChar(int(key)));
 }
 
 std::string BoxTextToBytes(const QString& text) {

@@ -18,8 +18,9 @@ namespace tally {
 constexpr qsizetype LongestExpression = 131072;
 
 // Whether the key filter lets a typed character through: anything before the
-// first deal, afterwards only the expression alphabet.
-bool KeyFilterAccepts(bool dealt, char16_t key);
+// first deal, afterwards only the expression alphabet. A character is a whole
+// code point: one outside the BMP is one character, not its two halves.
+bool KeyFilterAccepts(bool dealt, char32_t key);
 
 // Whether the box takes a text of this length; a longer one is refused whole.
 constexpr bool BoxTakes(qsizetype length) {

@@ -8,8 +8,11 @@
 #include "UnitFormAbout.h"
 #include "Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -77,15 +80,83 @@ public:
     State validate(QString& input, int&) const override { return tally::BoxTakes(input.size()) ? Acceptable : Invalid; }
 };
 
-// What a screen reader says of a dealt card: its rank and the suit its picture shows.
+// What a screen reader says of a card: the rank and the suit its picture
+// shows, so that the player hears the card before its place.
 QString CardName(std::int32_t rank) {
-    static const char* const names[] = {"ace of hearts",    "two of spades", "three of spades", "four of diamonds",
-                                        "five of hearts",   "six of clubs",  "seven of hearts", "eight of clubs",
-                                        "nine of diamonds", "ten of clubs",  "jack of clubs",   "queen of diamonds",
-                                        "king of diamonds"};
+    static const char* const names[] = {"Ace of hearts",    "Two of spades", "Three of spades", "Four of diamonds",
+                                        "Five of hearts",   "Six of clubs",  "Seven of hearts", "Eight of clubs",
+                                        "Nine of diamonds", "Ten of clubs",  "Jack of clubs",   "Queen of diamonds",
+                                        "King of diamonds"};
     if (rank < 1 || rank > 13)
-        return QStringLiteral("face down");
-    return QString::fromLatin1(names[rank - 1]) + QStringLiteral(", value %1").arg(rank > 10 ? 1 : rank);
+        return QStringLiteral("Face-down card");
+    return QString::fromLatin1(names[rank - 1]);
+}
+
+// Where a card lies, counted from the left as the player sees the table, and
+// what it counts for in an expression.
+QString CardDescription(int fromLeft, std::int32_t rank) {
+    const QString place = QStringLiteral("Card %1 from the left").arg(fromLeft);
+    if (rank < 1 || rank > 13)
+        return place;
+    return place + QStringLiteral(", counts as %1").arg(rank > 10 ? 1 : rank);
+}
+
+// A caption as a screen reader speaks it: without the accelerator marks.
+QString WithoutAccelerators(const QString& caption) {
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        spoken += caption[i];
+    }
+    return spoken;
+}
+
+class CardAccessible : public QAccessibleWidget {
+public:
+    explicit CardAccessible(QWidget* card) : QAccessibleWidget(card, QAccessible::Graphic) {}
+};
+
+class QueuedPressButtonAccessible : public QAccessibleWidget {
+public:
+    explicit QueuedPressButtonAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty())
+            return WithoutAccelerators(Button()->text());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = Button()->isDown();
+        state.defaultButton = Button()->isDefault();
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+
+private:
+    QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+QAccessibleInterface* TallycardAccessibleFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("TCardImage"))
+        return new CardAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String("TQueuedPressButton"))
+        return new QueuedPressButtonAccessible(static_cast<QPushButton*>(object));
+    return nullptr;
 }
 
 }  // namespace
@@ -111,6 +182,11 @@ void TCardImage::paintEvent(QPaintEvent*) {
 }
 
 TFrm_Point::TFrm_Point(QWidget* parent) : QMainWindow(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(TallycardAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     BuildDesign();
     Tim_Point.SetEnabled(false);
     Tim_Point.SetInterval(1000);
@@ -139,14 +215,10 @@ void TFrm_Point::BuildDesign() {
     Image3->setGeometry(173, 6, 140, 190);
     Image4 = new TCardImage(client);
     Image4->setGeometry(13, 6, 140, 190);
-    // Cards are read left to right on screen, card 4 first.
-    TCardImage* const leftToRight[] = {Image4, Image3, Image2, Image1};
-    for (int i = 0; i < 4; ++i) leftToRight[i]->setAccessibleName(QStringLiteral("Card %1 from the left").arg(i + 1));
 
     E_Point = new QLineEdit(client);
     E_Point->setGeometry(165, 247, 308, 23);
     E_Point->installEventFilter(this);
-    E_Point->setAccessibleName(QStringLiteral("Expression"));
     E_Point->setAccessibleDescription(
         QStringLiteral("An arithmetic expression with the four card values that makes 24; Enter calculates it"));
     E_Point->setMaxLength(INT_MAX);
@@ -156,7 +228,7 @@ void TFrm_Point::BuildDesign() {
     connect(E_Point, &QLineEdit::inputRejected, this, &TFrm_Point::ExpressionTooLong, Qt::QueuedConnection);
     // Enter reaches Calculate through the box's key-down handler only, so no
     // button may take it as a default button.
-    Btn_Calc = new QPushButton(client);
+    Btn_Calc = new TQueuedPressButton(client);
     Btn_Calc->setGeometry(286, 280, 99, 25);
     Btn_Calc->setEnabled(false);
     Btn_Calc->setAutoDefault(false);
@@ -184,8 +256,13 @@ void TFrm_Point::BuildDesign() {
     Lab_Time->setFont(CounterFont());
     Lab_Time->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab_Time->setGeometry(114, 315, 160, 13);
+    Lab_Time->setAccessibleDescription(QStringLiteral("Seconds since the cards were dealt"));
+    // Each caption names what it stands by, so a screen reader names the box
+    // by its caption and reads the count with its caption.
+    Label2->setBuddy(E_Point);
+    Label1->setBuddy(Lab_Time);
 
-    But_ReSet = new QPushButton(client);
+    But_ReSet = new TQueuedPressButton(client);
     But_ReSet->setGeometry(540, 312, 106, 25);
     But_ReSet->setAutoDefault(false);
     But_ReSet->setAccessibleDescription(QStringLiteral("Deals four new cards"));
@@ -202,7 +279,8 @@ void TFrm_Point::BuildDesign() {
 void TFrm_Point::FormCreate() {
     for (int card = 1; card <= 4; ++card) {
         CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack));
-        CardSlot(card)->setAccessibleDescription(QStringLiteral("face down"));
+        CardSlot(card)->setAccessibleName(CardName(0));
+        CardSlot(card)->setAccessibleDescription(CardDescription(5 - card, 0));
     }
     SetEnglishCaptions();
 }
@@ -248,7 +326,8 @@ void TFrm_Point::N_StartClick() {
     for (int card = 1; card <= 4; ++card) {
         const std::int32_t value = CardValues[std::size_t(card) - 1];
         CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack + value));
-        CardSlot(card)->setAccessibleDescription(CardName(value));
+        CardSlot(card)->setAccessibleName(CardName(value));
+        CardSlot(card)->setAccessibleDescription(CardDescription(5 - card, value));
     }
 }
 
@@ -327,13 +406,25 @@ void TFrm_Point::N_AboutClick() {
     ShowAboutDialog(this, AboutProgram::Tallycard);
 }
 
-void TFrm_Point::E_PointKeyPress(QObject*, QChar& key) {
+void TFrm_Point::E_PointKeyPress(QObject*, char32_t& key) {
     // Before the first deal the box takes anything.
-    if (tally::KeyFilterAccepts(Btn_Calc->isEnabled(), key.unicode()))
+    if (tally::KeyFilterAccepts(Btn_Calc->isEnabled(), key))
         return;
     tk::MessageBox(this, QStringLiteral("请输入合法字符!"), QStringLiteral("系统提示"), tk::MsgIcon::Warning,
                    tk::MsgButtons::Ok);
-    key = QChar(0);
+    key = 0;
+}
+
+bool TFrm_Point::FilterTypedText(const QString& text) {
+    // Each character passes the filter, and one refused character refuses
+    // them all. A character outside the BMP is one character: the player
+    // typed one and hears of it once.
+    bool refused = false;
+    for (char32_t key : text.toUcs4()) {
+        E_PointKeyPress(E_Point, key);
+        refused = refused || key == 0;
+    }
+    return !refused;
 }
 
 void TFrm_Point::ExpressionTooLong() {
@@ -364,17 +455,17 @@ bool TFrm_Point::eventFilter(QObject* watched, QEvent* event) {
         E_PointKeyDown(E_Point, tk::VirtualKeyOf(keyEvent), keyEvent->modifiers());
         if (IsMenuKey(keyEvent))
             return true;
-        if (IsTypedCharacter(keyEvent)) {
-            // One event may carry several characters (composed input); each
-            // passes the filter, and one refused character refuses them all.
-            bool refused = false;
-            for (QChar key : keyEvent->text()) {
-                E_PointKeyPress(E_Point, key);
-                refused = refused || key.isNull();
-            }
-            if (refused)
-                return true;
-        }
+        if (IsTypedCharacter(keyEvent) && !FilterTypedText(keyEvent->text()))
+            return true;
+    }
+    // Dead keys, compose sequences and input methods type through a commit
+    // of text instead of a key's character; that text is typed all the same.
+    // A refused commit is dropped and the rest of the event kept: the input
+    // method's own state (its pre-edit) must still reach the box.
+    if (watched == E_Point && event->type() == QEvent::InputMethod) {
+        auto* inputEvent = static_cast<QInputMethodEvent*>(event);
+        if (!inputEvent->commitString().isEmpty() && !FilterTypedText(inputEvent->commitString()))
+            inputEvent->setCommitString(QString());
     }
     return QMainWindow::eventFilter(watched, event);
 }

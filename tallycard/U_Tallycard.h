@@ -5,6 +5,7 @@
 #include "Timer.h"
 
 #include <QMainWindow>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdint>
@@ -15,7 +16,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QPushButton;
 
 // A card slot: shows its picture stretched to the slot's size.
 class TCardImage : public QWidget {
@@ -26,6 +26,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A push button whose press by a screen reader runs after the reader has its
+// answer: a press that opens a modal box would otherwise hold the reader until
+// the box is closed.
+class TQueuedPressButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
 };
 
 // The card table: four cards, the expression box and the seconds counter.
@@ -65,8 +74,9 @@ public:
     void FormCloseQuery(QObject* sender, bool& CanClose);
     void N_GameRuClick();
     void N_AboutClick();
-    // key is the typed character; setting it to 0 discards the keystroke.
-    void E_PointKeyPress(QObject* sender, QChar& key);
+    // key is the typed character, a whole code point; setting it to 0
+    // discards the keystroke.
+    void E_PointKeyPress(QObject* sender, char32_t& key);
     void E_PointKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
 
     // The checker and the evaluator; each but isInputValid is a function of
@@ -85,6 +95,9 @@ public:
     // Tells the player that an edit was refused because the expression
     // would grow longer than the box takes.
     void ExpressionTooLong();
+    // Runs every character of a typed text through the key filter; false
+    // when the filter refused one, and with it the whole text.
+    bool FilterTypedText(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,10 +7,13 @@
 #include "UnitFormAbout.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,6 +96,13 @@ protected:
         QApplication::sendEvent(window->E_Point, &press);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(window->E_Point, &release);
+    }
+
+    // Text that an input method, a dead key or a compose sequence commits.
+    void Commit(const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(window->E_Point, &event);
     }
 
     std::unique_ptr<TFrm_Point> window;
@@ -501,23 +512,109 @@ TEST_F(CardTable, AltAOpensTheAboutDialogOfThisProgram) {
     EXPECT_EQ(window->E_Point->text(), "");
 }
 
-// A screen reader can tell where each card lies and what it shows, and what
-// the expression box and the buttons are for.
-TEST(TallycardAccessibility, CardsBoxAndButtonsAreNamedAndDescribed) {
+// Committed text is typed text: it passes the key filter character by
+// character, a character outside the BMP counting once.
+TEST_F(CardTable, KeyFilterJudgesCommittedTextAndWholeCharacters) {
+    RecordBoxes();
+    Commit(QStringLiteral("é^"));
+    EXPECT_EQ(window->E_Point->text(), QStringLiteral("é^"));
+    EXPECT_TRUE(MessageBoxLog().empty());
+
+    Deal({1, 2, 3, 4});
+    window->E_Point->setText("1+");
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    struct Case {
+        const char* what;
+        std::function<void()> type;
+        int boxes;
+    };
+    const Case refused[] = {
+        {"a dead circumflex and a blank", [&] { Commit(QStringLiteral("^")); }, 1},
+        {"a dead acute and e", [&] { Commit(QStringLiteral("é")); }, 1},
+        {"a digit committed beside a letter", [&] { Commit(QStringLiteral("2x")); }, 1},
+        {"an emoji committed", [&] { Commit(emoji); }, 1},
+        {"an emoji typed", [&] { SendCharacter(Qt::Key_unknown, Qt::NoModifier, emoji); }, 1},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        tk::testing::ClearMessageBoxLog();
+        c.type();
+        EXPECT_EQ(window->E_Point->text(), "1+");
+        ASSERT_EQ(MessageBoxLog().size(), std::size_t(c.boxes));
+        EXPECT_EQ(MessageBoxLog()[0].text, QStringLiteral("请输入合法字符!"));
+    }
+
+    tk::testing::ClearMessageBoxLog();
+    Commit(QStringLiteral("2*"));
+    EXPECT_EQ(window->E_Point->text(), "1+2*");
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// A screen reader hears each card by rank and suit and then where it lies,
+// names the box and the counter by their captions and reads the count.
+TEST(TallycardAccessibility, CardsCaptionsAndCounterAsAScreenReaderSeesThem) {
     TFrm_Point window;
-    EXPECT_EQ(window.Image4->accessibleName(), QStringLiteral("Card 1 from the left"));
-    EXPECT_EQ(window.Image1->accessibleName(), QStringLiteral("Card 4 from the left"));
-    EXPECT_EQ(window.Image1->accessibleDescription(), QStringLiteral("face down"));
-    EXPECT_EQ(window.E_Point->accessibleName(), QStringLiteral("Expression"));
-    EXPECT_FALSE(window.E_Point->accessibleDescription().isEmpty());
-    EXPECT_FALSE(window.Btn_Calc->accessibleDescription().isEmpty());
-    EXPECT_FALSE(window.But_ReSet->accessibleDescription().isEmpty());
+    for (TCardImage* card : {window.Image1, window.Image2, window.Image3, window.Image4}) {
+        EXPECT_EQ(Accessible(card)->role(), QAccessible::Graphic);
+        EXPECT_EQ(Accessible(card)->text(QAccessible::Name), QStringLiteral("Face-down card"));
+    }
+    EXPECT_EQ(Accessible(window.Image4)->text(QAccessible::Description), QStringLiteral("Card 1 from the left"));
     tk::Random::Script({0, 12, 9, 4});  // ranks 1, 13, 10 and 5
     window.N_StartClick();
-    EXPECT_EQ(window.Image1->accessibleDescription(), QStringLiteral("ace of hearts, value 1"));
-    EXPECT_EQ(window.Image2->accessibleDescription(), QStringLiteral("king of diamonds, value 1"));
-    EXPECT_EQ(window.Image3->accessibleDescription(), QStringLiteral("ten of clubs, value 10"));
-    EXPECT_EQ(window.Image4->accessibleDescription(), QStringLiteral("five of hearts, value 5"));
+    const std::pair<TCardImage*, const char*> dealt[] = {
+        {window.Image1, "Ace of hearts"},
+        {window.Image2, "King of diamonds"},
+        {window.Image3, "Ten of clubs"},
+        {window.Image4, "Five of hearts"},
+    };
+    for (const auto& [card, name] : dealt) EXPECT_EQ(Accessible(card)->text(QAccessible::Name), name);
+    EXPECT_EQ(Accessible(window.Image1)->text(QAccessible::Description), "Card 4 from the left, counts as 1");
+    EXPECT_EQ(Accessible(window.Image2)->text(QAccessible::Description), "Card 3 from the left, counts as 1");
+    EXPECT_EQ(Accessible(window.Image3)->text(QAccessible::Description), "Card 2 from the left, counts as 10");
+    EXPECT_EQ(Accessible(window.Image4)->text(QAccessible::Description), "Card 1 from the left, counts as 5");
+
+    // Each caption labels what it stands by, and is labelled so in turn.
+    const std::pair<QLabel*, QWidget*> captions[] = {{window.Label2, window.E_Point}, {window.Label1, window.Lab_Time}};
+    for (const auto& [caption, target] : captions) {
+        const auto labels = Accessible(target)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->object(), caption);
+        const auto labelled = Accessible(caption)->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled[0].first->object(), target);
+    }
+    EXPECT_EQ(Accessible(window.E_Point)->text(QAccessible::Name), "Enter mathematical expression:");
+    window.Tim_Point.Fire();
+    EXPECT_EQ(Accessible(window.Lab_Time)->text(QAccessible::Name), "1");
+    EXPECT_FALSE(Accessible(window.Lab_Time)->text(QAccessible::Description).isEmpty());
+    EXPECT_FALSE(Accessible(window.E_Point)->text(QAccessible::Description).isEmpty());
+}
+
+// A screen reader's press answers at once; the command and the box it opens
+// follow when the window next handles its events.
+TEST(TallycardAccessibility, PressingCalculateByItsActionRunsItAfterTheReaderHasItsAnswer) {
+    TFrm_Point window;
+    tk::Random::Script({0, 1, 2, 3});
+    window.N_StartClick();
+    window.E_Point->setText("1+2+3+4");
+    tk::testing::AnswerMessageBoxesWithDefault();
+    tk::testing::ClearMessageBoxLog();
+
+    QAccessibleInterface* calculate = Accessible(window.Btn_Calc);
+    EXPECT_EQ(calculate->role(), QAccessible::Button);
+    EXPECT_EQ(calculate->text(QAccessible::Name), "Calculate");
+    EXPECT_EQ(Accessible(window.But_ReSet)->text(QAccessible::Name), "Start Game");
+    ASSERT_NE(calculate->actionInterface(), nullptr);
+    ASSERT_TRUE(calculate->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    calculate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(MessageBoxLog().empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0].text, "The expression you entered the calculation results10!");
 }
 
 }  // namespace

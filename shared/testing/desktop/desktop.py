@@ -26,7 +26,11 @@ class Program:
     def __init__(self, path, name):
         self.name = name
         self.process = subprocess.Popen([path], stdout=subprocess.DEVNULL)
-        self.app = wait_until(self._find_app, timeout=20, what=f"{name} to reach the screen reader")
+        try:
+            self.app = wait_until(self._find_app, timeout=20, what=f"{name} to reach the screen reader")
+        except AssertionError:
+            self.stop()
+            raise
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -112,6 +116,20 @@ def key(*names):
     time.sleep(0.2)
 
 
+def bind_key(keysym):
+    """Binds a keysym to a key that has none, so that typing it later needs no
+    remapping of the keyboard while the key is on its way: a program may read
+    the key after a temporary mapping has already been undone."""
+    table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+    for line in reversed(table.splitlines()):
+        code, _, syms = line.partition("=")
+        if not syms.strip():
+            keycode = int(code.split()[1])
+            subprocess.run(["xmodmap", "-e", f"keycode {keycode} = {keysym}"], check=True)
+            return keycode
+    raise AssertionError("no free key to bind")
+
+
 SCREEN = (1280, 1024)
 
 
@@ -166,3 +184,178 @@ def settled_frame_geometry(window, quiet=0.5, timeout=10):
         elif time.monotonic() - stable_since >= quiet:
             return now
     return last
+
+
+def labels_of(window):
+    """The texts of the labels in a window, in the order a screen reader finds them."""
+    return [text_of(a) for a in find_all(window, role="label")]
+
+
+def open_window(program, condition, what="the window"):
+    """A showing window of the program for which condition(window) holds."""
+    def find():
+        for w in program.windows():
+            try:
+                if "showing" in states(w) and condition(w):
+                    return w
+            except Exception:
+                # A window that closes while it is being read.
+                pass
+        return None
+    return wait_until(find, what=what)
+
+
+def message_box(program, text):
+    """The open message box that shows this text."""
+    return open_window(program, lambda w: text in labels_of(w), what=f"the message {text!r}")
+
+
+def close_box(program, box, button="OK"):
+    """Presses a box's button through the screen reader and waits until it has gone."""
+    do_action(find(box, role="push button", name=button), "Press")
+
+    def gone():
+        try:
+            return box not in program.windows() or "showing" not in states(box)
+        except Exception:
+            return True
+    wait_until(gone, what="the box to close")
+
+
+def relation_targets(accessible, relation):
+    """The accessibles that a relation (e.g. pyatspi.RELATION_LABELLED_BY) points to."""
+    return [r.getTarget(i) for r in accessible.getRelationSet() if r.getRelationType() == relation
+            for i in range(r.getNTargets())]
+
+
+def keyboard_layout(layout):
+    """Switches the X server's keyboard layout, as a player's desktop settings do."""
+    subprocess.run(["setxkbmap", layout], check=True)
+
+
+def pump():
+    """Hands on the accessibility events that have come in. pyatspi learns of
+    programs that start and end through events; without this a test that
+    runs no main loop may look for a new program in a stale list."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+class PumpedProgram(Program):
+    """A Program looked for while events are handed on, for a test that
+    starts one program after another in the same desktop."""
+
+    def _find_app(self):
+        pump()
+        return super()._find_app()
+
+    def stop(self):
+        # Closed as a player closes it, so that it leaves the accessibility
+        # registry itself instead of leaving a dead entry to the next program.
+        if self.process.poll() is None:
+            for window in subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
+                                         capture_output=True, text=True).stdout.split():
+                subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"],
+                               capture_output=True)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+        super().stop()
+        pump()
+
+
+class Events:
+    """Records the accessibility events of one kind (e.g.
+    "object:property-change:accessible-description") from the moment it is
+    made, as a screen reader hears them: (source name, source description)
+    pairs, the description as read when the event came."""
+
+    def __init__(self, kind):
+        self.kind = kind
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._hear, kind)
+
+    def _hear(self, event):
+        try:
+            self.heard.append((event.source.name, event.source.description))
+        except Exception:
+            # A control that has gone by the time its event is read.
+            self.heard.append((None, None))
+
+    def pump(self):
+        pump()
+        return self.heard
+
+    def wait_for(self, condition, timeout=10.0, what="the event"):
+        """Waits until condition(heard) holds for the events heard so far."""
+        return wait_until(lambda: condition(self.pump()), timeout=timeout, what=what)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._hear, self.kind)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def extents(accessible):
+    """x, y, width, height of a control on the screen."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+class Screenshot:
+    """The screen's pixels in a rectangle, 3 bytes a pixel, row by row."""
+
+    def __init__(self, x, y, width, height):
+        self.width, self.height = width, height
+        self.data = subprocess.run(["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                                    "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        if len(self.data) != width * height * 3:
+            raise AssertionError(f"a screenshot of {width}x{height} came with {len(self.data)} bytes")
+
+    def changed_box(self, other):
+        """left, top, right, bottom (exclusive) of the pixels that differ from
+        another screenshot of the same rectangle; None when none does."""
+        box = None
+        row_bytes = self.width * 3
+        for y in range(self.height):
+            a = self.data[y * row_bytes:(y + 1) * row_bytes]
+            b = other.data[y * row_bytes:(y + 1) * row_bytes]
+            if a == b:
+                continue
+            xs = [x for x in range(self.width) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
+            left, right = xs[0], xs[-1] + 1
+            box = (left, y, right, y + 1) if box is None else (
+                min(box[0], left), box[1], max(box[2], right), y + 1)
+        return box
+
+
+def screenshot_of(accessible):
+    """What a control shows on the screen now."""
+    return Screenshot(*extents(accessible))
+
+
+MENU_ENTRIES = ("menu item", "menu", "check menu item", "radio menu item")
+
+
+def showing_menu(program, items, what="the menu"):
+    """The showing pop-up menu of the program whose items carry these names, in
+    this order (separators left out)."""
+    def find():
+        for window in program.windows():
+            for menu in find_all(window, role="popup menu"):
+                try:
+                    if "showing" in states(menu) and \
+                            [a.name for a in menu if a is not None and a.getRoleName() in MENU_ENTRIES] == items:
+                        return menu
+                except Exception:
+                    # A menu that closes while it is being read.
+                    pass
+        return None
+    return wait_until(find, what=what)

@@ -30,6 +30,10 @@ number="$(head -n1 "$runtime/display")"
 export DISPLAY=":$number"
 export XDG_RUNTIME_DIR="$runtime"
 chmod 700 "$runtime"
+# Services that D-Bus starts on demand (the accessibility bus among them) must
+# see this session's runtime folder and display, or they fall back to one
+# socket that every session on the machine shares.
+dbus-update-activation-environment XDG_RUNTIME_DIR DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # Qt speaks to screen readers only when asked; a desktop with one asks.
