@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox
   desktop-file-utils appstream dpkg-dev file lintian man-db
-  python3 python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon x11-xkb-utils
+  python3 python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin x11-xkb-utils
 )
 
 missing=()
