@@ -452,6 +452,11 @@ void TSnakeList::DrawStatus() {
                     FCanvas->BrushColor(),
                     FCanvas->TransparentText(),
                     FCanvas->Width()};
+    if (look.text != FStatusText) {
+        FStatusText = look.text;
+        if (FOnStatusChange)
+            FOnStatusChange();
+    }
     // The strip is the same picture whenever these are the same: nothing else
     // draws on it while it lies above the frame.
     if (FStatusShown && *FStatusShown == look)

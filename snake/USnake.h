@@ -5,6 +5,7 @@
 #include "Timer.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,12 @@ public:
     void TimerTick(tk::Timer* sender);
     void SetShowGrid(bool value);
     void DrawFrame();
+
+    // The text of the status line as last drawn on the canvas; empty before
+    // the first one. Screen readers cannot read it off the pixels.
+    const QString& StatusText() const { return FStatusText; }
+    // Runs whenever the status line shows a different text.
+    void SetOnStatusChange(std::function<void()> handler) { FOnStatusChange = std::move(handler); }
 
 private:
     // What one cell of the board shows: LookUnknown, LookBlank, or a sprite
@@ -146,4 +153,6 @@ private:
         bool operator==(const StatusLook&) const = default;
     };
     std::optional<StatusLook> FStatusShown;
+    QString FStatusText;
+    std::function<void()> FOnStatusChange;
 };

@@ -111,7 +111,11 @@ void TFormMain::BuildForm() {
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image1->SetCanvas(&FBoardCanvas);
     Image1->setAccessibleName(QStringLiteral("Snake board"));
-    Image1->setAccessibleDescription(QStringLiteral("Arrow keys steer the snake; Enter pauses and continues"));
+    // The board holds the focus, so that a screen reader follows its status
+    // line; its keys go on to the window.
+    Image1->setFocusPolicy(Qt::StrongFocus);
+    Image1->setFocus();
+    ShowBoardText();
     panelLayout->addWidget(Image1);
     setCentralWidget(Panel1);
 
@@ -122,19 +126,21 @@ void TFormMain::BuildForm() {
 }
 
 void TFormMain::SetEnglishCaptions() {
+    // Every menu and command has an access key, so the game can be started
+    // and set up without a mouse; Alt alone stays with the game.
     setWindowTitle(QStringLiteral("Greedy snake (Simple version)"));
-    NGame->setTitle(QStringLiteral("Game"));
-    NNew->setText(QStringLiteral("Start"));
-    NStyle->setTitle(QStringLiteral("Style"));
+    NGame->setTitle(QStringLiteral("&Game"));
+    NNew->setText(QStringLiteral("&Start"));
+    NStyle->setTitle(QStringLiteral("St&yle"));
     QAction* styles[] = {NStyle1, NStyle2, NStyle3, NStyle4, NStyle5, NStyle6};
-    for (QAction* action : styles) action->setText(QStringLiteral("Style%1").arg(action->data().toInt()));
-    NResume->setText(QStringLiteral("Resume"));
-    NPause->setText(QStringLiteral("Pause/Continue"));
-    NSet->setTitle(QStringLiteral("Set up"));
-    N10->setText(QStringLiteral("Deceleration 100ms"));
-    N11->setText(QStringLiteral("Speed 100ms"));
-    N12->setText(QStringLiteral("Normal speed (500ms)"));
-    N14->setText(QStringLiteral("Grid(Show/Hide)"));
+    for (QAction* action : styles) action->setText(QStringLiteral("Style&%1").arg(action->data().toInt()));
+    NResume->setText(QStringLiteral("&Resume"));
+    NPause->setText(QStringLiteral("&Pause/Continue"));
+    NSet->setTitle(QStringLiteral("&Set up"));
+    N10->setText(QStringLiteral("&Deceleration 100ms"));
+    N11->setText(QStringLiteral("S&peed 100ms"));
+    N12->setText(QStringLiteral("&Normal speed (500ms)"));
+    N14->setText(QStringLiteral("&Grid(Show/Hide)"));
     NAbout->setText(QStringLiteral("&About"));
     NQuit->setText(QStringLiteral("&Quit"));
 }
@@ -156,6 +162,8 @@ void TFormMain::gamestart() {
     const tk::Canvas sheet = tk::LoadBitmapResource(StyleName);
     GameBoard = std::make_unique<TSnakeList>(sheet, BoardLeft, BoardTop, BoardRight, BoardBottom);
     GameBoard->SetCanvas(&FBoardCanvas);
+    GameBoard->SetOnStatusChange([this] { ShowBoardText(); });
+    ShowBoardText();
     init();
     GameBoard->Step();
     GameBoard->SetRunning(true);
@@ -175,6 +183,16 @@ void TFormMain::init() {
     FBoardCanvas.SetSize(Image1->width(), Image1->height());
     FBoardCanvas.FillRect({0, 0, Image1->width(), Image1->height()});
     GameBoard->DrawFrame();
+}
+
+void TFormMain::ShowBoardText() {
+    // Until a status line is drawn the board tells how it is played.
+    const bool drawn = GameBoard && !GameBoard->StatusText().isEmpty();
+    const QString text =
+        drawn ? GameBoard->StatusText() : QStringLiteral("Arrow keys steer the snake; Enter pauses and continues");
+    // A new text reaches a screen reader with its change event, which speaks it.
+    if (Image1->accessibleDescription() != text)
+        Image1->setAccessibleDescription(text);
 }
 
 void TFormMain::setbmp() {

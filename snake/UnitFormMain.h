@@ -82,6 +82,8 @@ protected:
 private:
     void BuildForm();
     void SetEnglishCaptions();
+    // The board's accessible description is the status line drawn on it.
+    void ShowBoardText();
     // Gives the window an outer size, title bar and borders included.
     void SetOuterSize(int width, int height);
     // Quit releases the board while the window object lives on.

@@ -29,11 +29,12 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
     Image1 = new tk::ImageView(Panel1);
-    Image1->setFocusPolicy(Qt::NoFocus);
+    // The playfield holds the focus, so that a screen reader follows its
+    // score line; its keys go on to the window.
+    Image1->setFocusPolicy(Qt::StrongFocus);
+    Image1->setFocus();
     Image1->SetCanvas(&Image1Picture);
     Image1->setAccessibleName(QStringLiteral("Playfield"));
-    Image1->setAccessibleDescription(
-        QStringLiteral("Left and Right move the piece, Up or Space rotates it, Down moves it down; Enter pauses"));
     panelLayout->addWidget(Image1);
     setCentralWidget(Panel1);
 
@@ -63,6 +64,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     tk::CenterOnScreen(this);
 
     FormCreate();
+    ShowBoardText();
 }
 
 TFormMain::~TFormMain() = default;
@@ -72,18 +74,20 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::SetEnglishCaptions() {
+    // Every menu and command has an access key, so the game can be started
+    // and set up without a mouse; Alt alone stays with the game.
     setWindowTitle(QStringLiteral("Stackfall (Simple version of Stackfall)"));
-    N1->setTitle(QStringLiteral("Game"));
-    N2->setText(QStringLiteral("Start"));
-    N13->setText(QStringLiteral("Resume"));
-    N21->setText(QStringLiteral("Pause/Continue"));
-    N5->setTitle(QStringLiteral("Set up"));
-    N10->setText(QStringLiteral("Deceleration 100ms"));
-    N11->setText(QStringLiteral("Speed 100ms"));
-    N12->setText(QStringLiteral("Normal speed (500ms)"));
-    N14->setText(QStringLiteral("Grid(Show/Hide)"));
-    N9->setText(QStringLiteral("About"));
-    N7->setText(QStringLiteral("Exit"));
+    N1->setTitle(QStringLiteral("&Game"));
+    N2->setText(QStringLiteral("&Start"));
+    N13->setText(QStringLiteral("&Resume"));
+    N21->setText(QStringLiteral("&Pause/Continue"));
+    N5->setTitle(QStringLiteral("&Set up"));
+    N10->setText(QStringLiteral("&Deceleration 100ms"));
+    N11->setText(QStringLiteral("S&peed 100ms"));
+    N12->setText(QStringLiteral("&Normal speed (500ms)"));
+    N14->setText(QStringLiteral("&Grid(Show/Hide)"));
+    N9->setText(QStringLiteral("&About"));
+    N7->setText(QStringLiteral("E&xit"));
 }
 
 void TFormMain::SetSurfaceSize(int width, int height) {
@@ -102,6 +106,8 @@ void TFormMain::gamestart() {
     const tk::Canvas bitmap = tk::LoadBitmapResource(101);
     DispGroup = std::make_unique<TDispGroup>(bitmap, 1, 2, 15, 20);
     DispGroup->Canvas = &Image1Picture;
+    // init draws the new score line at once.
+    DispGroup->SetOnScoreChange([this] { ShowBoardText(); });
     GameStarted = true;
     init();
 }
@@ -119,6 +125,18 @@ void TFormMain::init() {
     game.DrawBoard(1);
     game.DrawPiece();
     game.SetRunning(true);
+}
+
+void TFormMain::ShowBoardText() {
+    // Until a score line is drawn the playfield tells how it is played.
+    const bool drawn = DispGroup && !DispGroup->ScoreText().isEmpty();
+    const QString text =
+        drawn
+            ? DispGroup->ScoreText()
+            : QStringLiteral("Left and Right move the piece, Up or Space rotates it, Down moves it down; Enter pauses");
+    // A new text reaches a screen reader with its change event, which speaks it.
+    if (Image1->accessibleDescription() != text)
+        Image1->setAccessibleDescription(text);
 }
 
 void TFormMain::progexit() {

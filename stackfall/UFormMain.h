@@ -72,6 +72,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The playfield's accessible description is the score line drawn on it.
+    void ShowBoardText();
     // Sizes the window so that the surface inside the panel's bevel is width x height.
     void SetSurfaceSize(int width, int height);
 };

@@ -565,6 +565,12 @@ void TDispGroup::DrawScore() {
         return;
     CheckScreen();
     const QString text = QString::asprintf("Score:%d", Score);
+    // A deferred line reaches the canvas at the end of this same step.
+    if (text != ScoreText_) {
+        ScoreText_ = text;
+        if (OnScoreChange_)
+            OnScoreChange_();
+    }
     if (Deferring() && Canvas->TextHeight(text) <= (Top_ - 1) * TileSize_) {
         ScorePending_.push_back(text);
         return;

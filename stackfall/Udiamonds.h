@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,6 +95,12 @@ public:
     void ClearInterior();
     void DrawFailure();
 
+    // The text of the score line as last drawn on the canvas; empty before
+    // the first one. Screen readers cannot read it off the pixels.
+    const QString& ScoreText() const { return ScoreText_; }
+    // Runs whenever the score line shows a different text.
+    void SetOnScoreChange(std::function<void()> handler) { OnScoreChange_ = std::move(handler); }
+
     // Pen colour of the grid lines.
     static constexpr tk::Color GridColor = 0x00FFF0F0;
 
@@ -170,4 +177,6 @@ private:
     std::optional<TextLook> ScoreShown_;
     // Score lines drawn within the step, in order.
     std::vector<QString> ScorePending_;
+    QString ScoreText_;
+    std::function<void()> OnScoreChange_;
 };

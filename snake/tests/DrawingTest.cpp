@@ -227,6 +227,29 @@ TEST(SnakeDrawing, CollisionFramesShowColumnsZeroToTwoAndTheGridCommandShowsTheL
     EXPECT_EQ(board.CellPixel(body.X, body.Y, 5, 5), TileColor(3, 4));
 }
 
+TEST(SnakeDrawing, TheStatusTextIsTheDrawnLineAndEachChangeIsReportedOnce) {
+    Board board = NewGame();
+    int changes = 0;
+    board->SetOnStatusChange([&] { ++changes; });
+    EXPECT_TRUE(board->StatusText().isEmpty());
+    const QString prompt = QStringLiteral(" Prompt: Arrow keys:Control direction  Enter:Pause/Continue");
+    board.Tick();
+    EXPECT_EQ(board->StatusText(), QStringLiteral("Score:0  length:1") + prompt);
+    EXPECT_EQ(changes, 1);
+    board.Tick();
+    EXPECT_EQ(changes, 1) << "the same line again is no change";
+    board.Feed();
+    EXPECT_EQ(board->StatusText(), QStringLiteral("Score:5  length:2") + prompt);
+    EXPECT_EQ(changes, 2);
+
+    // Without a canvas no line is drawn, so there is none to read.
+    Board bare(false);
+    bare->SetOnStatusChange([&] { ++changes; });
+    bare.Tick();
+    EXPECT_TRUE(bare->StatusText().isEmpty());
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(SnakeDrawing, WithoutACanvasNothingIsDrawnAndNothingFails) {
     Board board(false);
     board->Step();

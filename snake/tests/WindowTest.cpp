@@ -30,18 +30,18 @@ TEST(SnakeWindow, CaptionsAccessKeysAndTheUntranslatedHint) {
     EXPECT_FALSE(form.GameStarted);
     EXPECT_EQ(GameBoard, nullptr);
 
-    const std::vector<std::pair<QAction*, const char*>> items = {{form.NGame->menuAction(), "Game"},
-                                                                 {form.NNew, "Start"},
-                                                                 {form.NStyle->menuAction(), "Style"},
-                                                                 {form.NStyle1, "Style1"},
-                                                                 {form.NStyle6, "Style6"},
-                                                                 {form.NResume, "Resume"},
-                                                                 {form.NPause, "Pause/Continue"},
-                                                                 {form.NSet->menuAction(), "Set up"},
-                                                                 {form.N10, "Deceleration 100ms"},
-                                                                 {form.N11, "Speed 100ms"},
-                                                                 {form.N12, "Normal speed (500ms)"},
-                                                                 {form.N14, "Grid(Show/Hide)"},
+    const std::vector<std::pair<QAction*, const char*>> items = {{form.NGame->menuAction(), "&Game"},
+                                                                 {form.NNew, "&Start"},
+                                                                 {form.NStyle->menuAction(), "St&yle"},
+                                                                 {form.NStyle1, "Style&1"},
+                                                                 {form.NStyle6, "Style&6"},
+                                                                 {form.NResume, "&Resume"},
+                                                                 {form.NPause, "&Pause/Continue"},
+                                                                 {form.NSet->menuAction(), "&Set up"},
+                                                                 {form.N10, "&Deceleration 100ms"},
+                                                                 {form.N11, "S&peed 100ms"},
+                                                                 {form.N12, "&Normal speed (500ms)"},
+                                                                 {form.N14, "&Grid(Show/Hide)"},
                                                                  {form.NAbout, "&About"},
                                                                  {form.NQuit, "&Quit"}};
     for (const auto& [action, caption] : items) EXPECT_EQ(action->text(), QString::fromUtf8(caption));
@@ -211,6 +211,39 @@ TEST(SnakeWindow, KeysPauseTurnAndStopTurningOnceCrashed) {
     EXPECT_TRUE(GameBoard->Running());
     GameBoard->Timer().Fire();
     EXPECT_EQ(GameBoard->CrashCount(), 6);
+}
+
+TEST(SnakeWindow, TheBoardReadsAsItsStatusLine) {
+    TFormMain form;
+    form.show();
+    const QString hint = form.Image1->accessibleDescription();
+    EXPECT_FALSE(hint.isEmpty());
+    form.NNew->trigger();
+    // The first status line is drawn by the first tick.
+    EXPECT_EQ(form.Image1->accessibleDescription(), hint);
+    GameBoard->Timer().Fire();
+    const QString prompt = QStringLiteral(" Prompt: Arrow keys:Control direction  Enter:Pause/Continue");
+    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:0  length:1") + prompt);
+    TSnake& head = GameBoard->Items(0);
+    TSnake& food = GameBoard->Items(GameBoard->Count() - 1);
+    food.X = head.X;
+    food.Y = head.Y - 1;
+    GameBoard->Timer().Fire();
+    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:5  length:2") + prompt);
+    // A new game has no status line until its first tick.
+    form.NNew->trigger();
+    EXPECT_EQ(form.Image1->accessibleDescription(), hint);
+}
+
+TEST(SnakeWindow, TheFocusedBoardPassesItsKeysToTheGame) {
+    TFormMain form;
+    form.show();
+    EXPECT_EQ(form.Image1->focusPolicy(), Qt::StrongFocus);
+    form.NNew->trigger();
+    QTest::keyClick(form.Image1, Qt::Key_Left);
+    EXPECT_EQ(GameBoard->Items(0).Direction, 0);
+    QTest::keyClick(form.Image1, Qt::Key_Return);
+    EXPECT_FALSE(GameBoard->Running());
 }
 
 TEST(SnakeWindow, ResumeBuildsANewSnakeAndGridTogglesAtOnce) {

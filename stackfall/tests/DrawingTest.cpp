@@ -311,6 +311,29 @@ TEST_F(Drawing, RemovedRowsAreRedrawnAndAFullTopRowKeepsItsRedTiles) {
     for (int col = 1; col <= 14; ++col) EXPECT_TRUE(CellIsTile(surface, sheet, col, 2, 2)) << col;
 }
 
+TEST_F(Drawing, TheScoreTextIsTheDrawnLineAndEachChangeIsReportedOnce) {
+    Start(1, 4);
+    int changes = 0;
+    game->SetOnScoreChange([&] { ++changes; });
+    game->Tick();
+    EXPECT_TRUE(game->ScoreText().isEmpty()) << "nothing drawn without a surface";
+    EXPECT_EQ(changes, 0);
+    Show();
+    EXPECT_EQ(game->ScoreText(), QStringLiteral("Score:0"));
+    EXPECT_EQ(changes, 1);
+    game->Tick();
+    EXPECT_EQ(changes, 1) << "the same line again is no change";
+    // Two full rows under the piece go in one tick, one new line for both.
+    Row(17, "##############");
+    Row(18, "##############");
+    Put(1, 7, 15, "#../.../...");
+    Next(1, 4);
+    game->Tick();
+    EXPECT_EQ(game->Score, 30);
+    EXPECT_EQ(game->ScoreText(), QStringLiteral("Score:30"));
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(Drawing, RestartClearsTheInteriorAndDrawsTheNewPieceAtTheNextTick) {
     const tk::Canvas sheet = fixtures::StandardSheet();
     Start(1, 4);

@@ -44,14 +44,14 @@ TEST_F(Window, CaptionsAndMenusAreEnglish) {
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Stackfall (Simple version of Stackfall)"));
     const QList<QAction*> bar = form.menuBar()->actions();
-    EXPECT_EQ(Captions(bar), (QStringList{"Game", "Set up", "About", "Exit"}));
+    EXPECT_EQ(Captions(bar), (QStringList{"&Game", "&Set up", "&About", "E&xit"}));
     ASSERT_EQ(bar[0]->menu(), form.N1);
     ASSERT_EQ(bar[1]->menu(), form.N5);
     EXPECT_EQ(bar[2]->menu(), nullptr) << "About is a command on the bar";
     EXPECT_EQ(bar[3]->menu(), nullptr);
-    EXPECT_EQ(Captions(form.N1->actions()), (QStringList{"Start", "-", "Resume", "Pause/Continue"}));
+    EXPECT_EQ(Captions(form.N1->actions()), (QStringList{"&Start", "-", "&Resume", "&Pause/Continue"}));
     EXPECT_EQ(Captions(form.N5->actions()),
-              (QStringList{"Deceleration 100ms", "Speed 100ms", "Normal speed (500ms)", "-", "Grid(Show/Hide)"}));
+              (QStringList{"&Deceleration 100ms", "S&peed 100ms", "&Normal speed (500ms)", "-", "&Grid(Show/Hide)"}));
     EXPECT_TRUE(form.StatusBar1->currentMessage().isEmpty());
     EXPECT_EQ(form.StatusBar1->height(), 19);
     EXPECT_EQ(form.Panel1->width(), 257) << "the design's client width until the first Start";
@@ -204,6 +204,33 @@ TEST_F(Window, AfterFailEnterRunsTheTickAgainAndResumeEmptiesTheField) {
     EXPECT_TRUE(game().Running());
     EXPECT_EQ(game().Board[3][8], 0);
     EXPECT_EQ(game().Piece->Falling, 1);
+}
+
+TEST_F(Window, ThePlayfieldReadsAsItsScoreLine) {
+    form.show();
+    const QString hint = form.Image1->accessibleDescription();
+    EXPECT_FALSE(hint.isEmpty());
+    Start(4, 5);
+    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:0"));
+    game().Tick();
+    // A full row under the falling piece goes with the next tick.
+    for (int c = game().Left(); c < game().Right(); ++c) game().Board[game().Piece->Y + 3][c] = 1;
+    game().Tick();
+    ASSERT_EQ(game().Score, 15);
+    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:15"));
+    Start();
+    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:0"));
+}
+
+TEST_F(Window, TheFocusedPlayfieldPassesItsKeysToTheGame) {
+    form.show();
+    EXPECT_EQ(form.Image1->focusPolicy(), Qt::StrongFocus);
+    Start(4, 5);
+    const int x = game().Piece->X;
+    QTest::keyClick(form.Image1, Qt::Key_Left);
+    EXPECT_EQ(game().Piece->X, x - 1);
+    QTest::keyClick(form.Image1, Qt::Key_Return);
+    EXPECT_FALSE(game().Running());
 }
 
 TEST_F(Window, AboutShowsTheProgramsDialog) {
