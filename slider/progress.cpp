@@ -3,14 +3,21 @@
 #include "Resources.h"
 #include "Widgets.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
 namespace {
+
+// How often and how long a first show looks for the window manager's frame.
+constexpr int FrameCheckMs = 20;
+constexpr int FrameWaitMs = 3000;
 
 double CurrentTimeOfDay() {
     return QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
@@ -61,6 +68,21 @@ TForm2::TForm2(QWidget* mainForm)
     Timer1.SetEnabled(false);
     Timer1.SetInterval(1000);
     Timer1.SetOnTimer([this] { Timer1Timer(); });
+    // It accompanies a solve; the player goes on giving the puzzle its keys
+    // (Esc to stop a replay, the menu shortcuts) and clicks here only to use
+    // the button.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    frameWait_.setInterval(FrameCheckMs);
+    connect(&frameWait_, &QTimer::timeout, this, [this] {
+        // Platforms without frames, or a window manager that never sends
+        // one, give no second placement.
+        if (!isVisible() || ++frameChecks_ > FrameWaitMs / FrameCheckMs) {
+            frameWait_.stop();
+        } else if (!windowHandle()->frameMargins().isNull()) {
+            frameWait_.stop();
+            PlaceBesideMainForm();
+        }
+    });
     FormCreate();
 }
 
@@ -72,11 +94,24 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::FormShow() {
-    // Beside the puzzle window, top edges level; at the screen's left edge when there is no room.
-    const QPoint main = mainForm_ ? mainForm_->pos() : QPoint(0, 0);
-    move(main.x() < 226 ? 0 : main.x() - 226, main.y());
+    PlaceBesideMainForm();
+    // At a first show the window manager has not framed this window yet, so
+    // the place just taken is its client area's; it is taken again once the
+    // frame is there. Shown without being activated, and with its client area
+    // left where it was, the window gets no event of its own when that
+    // happens, so it looks.
+    frameChecks_ = 0;
+    if (windowHandle() && windowHandle()->frameMargins().isNull())
+        frameWait_.start();
     StartAnimation();
     Timer1Timer();
+}
+
+void TForm2::PlaceBesideMainForm() {
+    // Beside the puzzle window, top edges level; at the screen's left edge
+    // when there is no room. Both positions are the frames'.
+    const QPoint main = mainForm_ ? mainForm_->pos() : QPoint(0, 0);
+    move(main.x() < 226 ? 0 : main.x() - 226, main.y());
 }
 
 void TForm2::FormHide() {
@@ -131,6 +166,14 @@ void TForm2::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         FormHide();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    // The window manager's close is the button by another name: hiding alone
+    // would leave the search running and the puzzle's commands disabled.
+    event->ignore();
+    if (isVisible())
+        Button1Click();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

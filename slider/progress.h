@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "Timer.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -61,9 +62,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void PlaceBesideMainForm();
+
     QWidget* mainForm_;
+    // Runs from a show until the window manager has framed the window.
+    QTimer frameWait_;
+    int frameChecks_ = 0;
     tk::Canvas shown_;  // the copy of a frame that Image1 shows
 };

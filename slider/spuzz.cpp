@@ -130,6 +130,9 @@ void TForm1::ShowPosition(const TMove& position) {
             Tiles[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
             Tiles[k]->show();
         } else {
+            // A hidden button is still in a screen reader's tree; it must not
+            // go on bearing the name of the tile that left it.
+            Tiles[k]->setAccessibleName(QStringLiteral("Blank"));
             Tiles[k]->hide();
             Blank = k;
         }

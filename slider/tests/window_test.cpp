@@ -432,6 +432,30 @@ TEST_F(SliderWindow, NewSolveWhileTheFinishedProgressWindowIsVisibleKeepsItStill
     form->Solver->WaitFor();
 }
 
+// The window manager's close (title bar, Alt+F4) comes to the native window, as here.
+TEST_F(SliderWindow, AWindowManagersCloseOfTheProgressWindowActsAsItsButton) {
+    SetBoard(Hard);
+    form->NSolve->trigger();
+    AwaitHandOff();
+    ASSERT_TRUE(form2->windowHandle());
+    form2->windowHandle()->close();
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_TRUE(form->Solver->Terminated()) << "while searching it is Cancel";
+    EXPECT_EQ(form->StatusText(), "Break requested.");
+    EXPECT_TRUE(CommandsEnabled());
+    form->Solver->WaitFor();
+    EXPECT_EQ(form->Solver->Outcome, soBroken);
+    EXPECT_FALSE(form->Timer1.Enabled()) << "no replay follows";
+
+    SetBoard(ThreeAway);
+    form->NSolve->trigger();
+    form->Solver->WaitFor();
+    ASSERT_TRUE(form2->isVisible());
+    form2->windowHandle()->close();
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_TRUE(form->Timer1.Enabled()) << "after the solve it is Close: the replay goes on";
+}
+
 TEST_F(SliderWindow, ClosingDuringASearchAbandonsItWithoutTheCompletion) {
     SetBoard(Hard);
     form->NSolve->trigger();
@@ -617,6 +641,14 @@ TEST(SliderAccessibility, TilesAreNamedAfterTheirNumbersAndDescribedByTheirPlace
             EXPECT_EQ(form.Tiles[k]->accessibleName(), QStringLiteral("Tile %1").arg(v)) << k;
         }
     }
+    // The button a tile has left stays in a screen reader's tree, hidden: it
+    // must not go on bearing that tile's name.
+    const int blank = form.Blank;
+    QPushButton* neighbour = form.Tiles[blank % 3 == 0 ? blank + 1 : blank - 1];
+    const QString moved = neighbour->accessibleName();
+    neighbour->click();
+    EXPECT_EQ(form.Tiles[blank]->accessibleName(), moved);
+    EXPECT_EQ(neighbour->accessibleName(), "Blank");
 }
 
 }  // namespace
