@@ -15,7 +15,9 @@ for path in out.glob("*.json"):
     for b in json.loads(path.read_text())["benchmarks"]:
         if b.get("aggregate_name", "median") != "median":
             continue
-        name = b.get("run_name", b["name"])
+        # Without the options Google Benchmark appends (/real_time, /iterations:20, ...).
+        name = re.sub(r"/(iterations:\d+|real_time|manual_time|repeats:\d+|min_time:[\d.]+s?)", "",
+                      b.get("run_name", b["name"]))
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
         entry = {"ms": b["real_time"] * scale, "cpu_ms": b["cpu_time"] * scale}
         for key, value in b.items():
@@ -101,7 +103,8 @@ for i, row in enumerate(rows):
     print("| " + " | ".join(cell.ljust(widths[j]) for j, cell in enumerate(row)) + " |")
     if i == 0:
         print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+print()
 for program, values in sorted(startup.items()):
-    print(f"{program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
+    print(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
           f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB")
 sys.exit(1 if failed else 0)

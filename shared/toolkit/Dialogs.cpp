@@ -141,7 +141,6 @@ const std::vector<QString>& ShellOpenLog() {
     return Seams().opens;
 }
 
-
 void ResetDialogs() {
     DialogSeams& s = Seams();
     s.answerer = nullptr;

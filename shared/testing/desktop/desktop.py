@@ -110,6 +110,12 @@ def text_of(accessible):
         return accessible.name
 
 
+def click(x, y):
+    """Clicks the left button at a point of the screen, as a player does."""
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+    time.sleep(0.2)
+
+
 def key(*names):
     """Types keys as a player does, to the window that has the focus."""
     subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
