@@ -2,13 +2,16 @@
 # Runs the Tallycard fuzz targets one after another on top of their kept inputs:
 # short texts against the plain reading of the rules, texts of every length the
 # expression box takes, and the box's key filter and text conversion.
-# Usage: tools/fuzz.sh <fuzz build dir> [seconds in all]
+# Usage: tools/fuzz.sh <fuzz build dir> [seconds in all] [processes]
 # The build dir is configured with clang and -DGAMES_BUILD_FUZZERS=ON. The
 # time is shared 5:3:2 among the three targets; each prints its executions.
+# With more than one process (one per core, say), each target runs that many
+# times side by side, each with its own scratch folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
 seconds="${2:-60}"
+processes="${3:-1}"
 # The longest text the box takes, in characters; the long target and the box
 # target try every length up to it.
 longest=$(sed -n 's/.*LongestExpression = \([0-9]*\);.*/\1/p' tallycard/ExpressionBox.h)
@@ -33,19 +36,34 @@ run() {
   [ -n "$fuzzer" ] || { echo "fuzz: no $name under $build" >&2; exit 1; }
   local time=$((seconds * share / 10))
   [ "$time" -ge 1 ] || time=1
-  mkdir -p "$scratch/$name"
-  echo "== $name for ${time}s"
-  # A failing input is written next to the fuzzer, where it outlives the scratch folder.
-  if ! "$fuzzer" -max_total_time="$time" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$(dirname "$fuzzer")/" "$@" \
-    "$scratch/$name" "$corpus" > "$scratch/$name.log" 2>&1; then
-    tail -n 60 "$scratch/$name.log"
+  echo "== $name for ${time}s in $processes process(es)"
+  local p pids=()
+  for p in $(seq "$processes"); do
+    mkdir -p "$scratch/$name.$p"
+    # A failing input is written next to the fuzzer, where it outlives the scratch folder.
+    "$fuzzer" -max_total_time="$time" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$(dirname "$fuzzer")/" "$@" \
+      "$scratch/$name.$p" "$corpus" > "$scratch/$name.$p.log" 2>&1 &
+    pids+=($!)
+  done
+  local failed=0
+  for p in $(seq "$processes"); do
+    if ! wait "${pids[$((p - 1))]}"; then
+      tail -n 60 "$scratch/$name.$p.log"
+      failed=1
+    fi
+  done
+  if [ "$failed" -ne 0 ]; then
     echo "fuzz: $name found a fault; the input is in the log above" >&2
     exit 1
   fi
-  local runs rate
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$name.log")
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$scratch/$name.log")
+  local runs=0 rate=0 r
+  for p in $(seq "$processes"); do
+    r=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$name.$p.log")
+    runs=$((runs + r))
+    r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$scratch/$name.$p.log")
+    rate=$((rate + r))
+  done
   echo "$name: $runs executions, $rate per second"
   total_runs=$((total_runs + runs))
 }

@@ -38,5 +38,6 @@ if [ -f tallycard/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DGAMES_BUILD_FUZZERS=ON \
     -DGAMES_PROGRAMS=tallycard -DGAMES_BUILD_BENCHMARKS=OFF > /dev/null
   cmake --build build/fuzz -j2 --target tallycard_fuzz_short tallycard_fuzz_long tallycard_fuzz_box
-  tools/fuzz.sh build/fuzz "$fuzz_seconds"
+  # One fuzzing process per core: the long run has the machine to itself.
+  tools/fuzz.sh build/fuzz "$fuzz_seconds" "$(nproc)"
 fi
