@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+# Every C++ source in the repository's format.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build/debug -j2
 ctest --test-dir build/debug --output-on-failure -j2

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev git
   fonts-liberation2 fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox
   desktop-file-utils appstream dpkg-dev file lintian man-db

@@ -134,54 +134,64 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
     setFont(dialogFont);
     tk::SetFixedClientSize(this, d.width, d.height);
 
-    Image1 = new QLabel(this);
+    iconImage = new QLabel(this);
     const tk::Canvas icon = tk::LoadBitmapResource(QStringLiteral("MAINICON"));
     if (!icon.IsEmpty())
-        Image1->setPixmap(QPixmap::fromImage(icon.Image()));
-    Image1->setGeometry(d.image.x, d.image.y, 32, 32);
+        iconImage->setPixmap(QPixmap::fromImage(icon.Image()));
+    iconImage->setGeometry(d.image.x, d.image.y, 32, 32);
 
-    Label1 = MakeLabel(this, QString::fromUtf8(d.title), d.label1, PixelFont(QStringLiteral("Arial"), 13, true));
-    Label2 = MakeLabel(this, QStringLiteral("(Ver 2.0)"), d.label2, dialogFont);
-    Label5 = MakeLabel(this, QStringLiteral("HomePage:"), d.label5RightTop, dialogFont);
-    Label5->move(d.label5RightTop.x - Label5->width(), d.label5RightTop.y);
+    titleLabel = MakeLabel(this, QString::fromUtf8(d.title), d.label1, PixelFont(QStringLiteral("Arial"), 13, true));
+    versionLabel = MakeLabel(this, QStringLiteral("(Ver 2.0)"), d.label2, dialogFont);
+    homePageCaption = MakeLabel(this, QStringLiteral("HomePage:"), d.label5RightTop, dialogFont);
+    homePageCaption->move(d.label5RightTop.x - homePageCaption->width(), d.label5RightTop.y);
 
-    RzURLLabel4 = new TRzURLLabel(AboutHomePage(), AboutHomePage(), this);
-    RzURLLabel4->setToolTip(AboutHomePage());
-    RzURLLabel4->adjustSize();
-    RzURLLabel4->move(d.homeLink.x, d.homeLink.y);
+    homePageLink = new TRzURLLabel(AboutHomePage(), AboutHomePage(), this);
+    homePageLink->setToolTip(AboutHomePage());
+    homePageLink->adjustSize();
+    homePageLink->move(d.homeLink.x, d.homeLink.y);
 
-    Label6 = MakeLabel(this, QString::fromUtf8(d.mailCaption), d.label6, dialogFont);
-    Label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label6->setGeometry(d.label6.x, d.label6.y, 88, Label6->height());
+    mailCaption = MakeLabel(this, QString::fromUtf8(d.mailCaption), d.label6, dialogFont);
+    mailCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    mailCaption->setGeometry(d.label6.x, d.label6.y, 88, mailCaption->height());
 
-    RzURLLabel1 = new TRzURLLabel(AboutMailAddress(), QStringLiteral("mailto:") + AboutMailAddress(), this);
-    RzURLLabel1->adjustSize();
-    RzURLLabel1->move(d.mailLink.x, d.mailLink.y);
+    mailLink = new TRzURLLabel(AboutMailAddress(), QStringLiteral("mailto:") + AboutMailAddress(), this);
+    mailLink->adjustSize();
+    mailLink->move(d.mailLink.x, d.mailLink.y);
 
-    Button1 = new QPushButton(QStringLiteral("Close"), this);
-    Button1->setGeometry(d.button.x, d.button.y, 75, 25);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setGeometry(d.button.x, d.button.y, 75, 25);
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &TFormAbout::CloseButtonClick);
 
     if (!d.memo.isEmpty()) {
-        Memo = new QPlainTextEdit(this);
-        Memo->setReadOnly(true);
-        Memo->setFrameShape(QFrame::Box);
+        memo = new QPlainTextEdit(this);
+        memo->setReadOnly(true);
+        memo->setFrameShape(QFrame::Box);
         // Words wrap at the memo's edge only where a line does not fit, and a
         // vertical scroll bar appears only when the text is taller than the
         // memo, so that every line can be read whatever the font's metrics.
-        Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        Memo->setFont(dialogFont);
-        Memo->setPlainText(d.memoLines.join(QChar('\n')));
-        Memo->setGeometry(d.memo);
-        Memo->setFocusPolicy(Qt::ClickFocus);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo->setFont(dialogFont);
+        memo->setPlainText(d.memoLines.join(QChar('\n')));
+        memo->setGeometry(d.memo);
+        memo->setFocusPolicy(Qt::ClickFocus);
     }
 
+    // Every control bears the name it has in the dialog's design.
+    iconImage->setObjectName(QStringLiteral("Image1"));
+    titleLabel->setObjectName(QStringLiteral("Label1"));
+    versionLabel->setObjectName(QStringLiteral("Label2"));
+    homePageCaption->setObjectName(QStringLiteral("Label5"));
+    homePageLink->setObjectName(QStringLiteral("RzURLLabel4"));
+    mailCaption->setObjectName(QStringLiteral("Label6"));
+    mailLink->setObjectName(QStringLiteral("RzURLLabel1"));
+    closeButton->setObjectName(QStringLiteral("Button1"));
+
     // The Close button comes first in the tab order and has the focus.
-    setTabOrder(Button1, RzURLLabel4);
-    Button1->setFocus();
+    setTabOrder(closeButton, homePageLink);
+    closeButton->setFocus();
 
     if (d.centreOverOwner && owner)
         tk::CenterOver(this, owner->window());
@@ -189,7 +199,7 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
         tk::CenterOnScreen(this);
 }
 
-void TFormAbout::Button1Click() {
+void TFormAbout::CloseButtonClick() {
     accept();
 }
 

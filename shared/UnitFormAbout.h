@@ -22,17 +22,17 @@ class TFormAbout : public QDialog {
 public:
     TFormAbout(AboutProgram program, QWidget* owner);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label5 = nullptr;
-    TRzURLLabel* RzURLLabel4 = nullptr;
-    QLabel* Label6 = nullptr;
-    TRzURLLabel* RzURLLabel1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPlainTextEdit* Memo = nullptr;  // null in the designs without a text on how to play
+    QLabel* iconImage = nullptr;
+    QLabel* titleLabel = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* homePageCaption = nullptr;
+    TRzURLLabel* homePageLink = nullptr;
+    QLabel* mailCaption = nullptr;
+    TRzURLLabel* mailLink = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPlainTextEdit* memo = nullptr;  // null in the designs without a text on how to play
 
-    void Button1Click();
+    void CloseButtonClick();
 };
 
 // The About command of every main window: creates the dialog owned by owner,

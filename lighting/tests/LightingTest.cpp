@@ -187,16 +187,16 @@ TEST_F(LightingTest, TheAboutCommandShowsLightingsOwnAboutDesign) {
     OnModal<TFormAbout>(form.NAbout, [](TFormAbout* about) {
         EXPECT_EQ(about->windowTitle(), QStringLiteral("About"));
         EXPECT_EQ(about->size(), QSize(364, 179));
-        EXPECT_EQ(about->Label1->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
-        EXPECT_EQ(about->Label1->pos(), QPoint(8, 58));
-        EXPECT_EQ(about->Image1->pos(), QPoint(160, 8));
-        EXPECT_EQ(about->Label6->text(), QStringLiteral("Email:"));
-        EXPECT_EQ(about->Memo, nullptr) << "Lighting's design has no text on how to play";
-        EXPECT_EQ(about->Button1->geometry(), QRect(264, 144, 75, 25));
+        EXPECT_EQ(about->titleLabel->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
+        EXPECT_EQ(about->titleLabel->pos(), QPoint(8, 58));
+        EXPECT_EQ(about->iconImage->pos(), QPoint(160, 8));
+        EXPECT_EQ(about->mailCaption->text(), QStringLiteral("Email:"));
+        EXPECT_EQ(about->memo, nullptr) << "Lighting's design has no text on how to play";
+        EXPECT_EQ(about->closeButton->geometry(), QRect(264, 144, 75, 25));
         // The program's own icon: the same picture as the window's 32 x 32 main icon.
-        EXPECT_EQ(about->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+        EXPECT_EQ(about->iconImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                   tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image().convertToFormat(QImage::Format_RGB32));
-        about->Button1->click();
+        about->closeButton->click();
     });
     EXPECT_TRUE(form.findChildren<TFormAbout*>().isEmpty()) << "the dialog is destroyed when it closes";
 }

@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 struct DesignCase {
@@ -98,56 +100,69 @@ const DesignCase kDesigns[] = {
      0},
 };
 
+TEST(About, EveryControlBearsItsDesignName) {
+    TFormAbout about(AboutProgram::Snake, nullptr);
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"Image1", about.iconImage},       {"Label1", about.titleLabel},        {"Label2", about.versionLabel},
+        {"Label5", about.homePageCaption}, {"RzURLLabel4", about.homePageLink}, {"Label6", about.mailCaption},
+        {"RzURLLabel1", about.mailLink},   {"Button1", about.closeButton},
+    };
+    for (const auto& [name, control] : controls) {
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(about.findChild<QWidget*>(QString::fromLatin1(name)), control) << name;
+    }
+}
+
 TEST(About, EachProgramHasItsOwnDesignAndTexts) {
     for (const DesignCase& d : kDesigns) {
         SCOPED_TRACE(d.title.toStdString());
         TFormAbout about(d.program, nullptr);
         EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
         EXPECT_EQ(about.size(), d.client);
-        EXPECT_EQ(about.Image1->pos(), d.image);
-        EXPECT_EQ(about.Image1->pixmap().size(), QSize(32, 32));
-        EXPECT_EQ(about.Label1->pos(), d.label1);
-        EXPECT_EQ(about.Label1->text(), d.title);
-        EXPECT_TRUE(about.Label1->font().bold());
-        EXPECT_EQ(about.Label1->font().pixelSize(), 13);
-        EXPECT_EQ(about.Label2->text(), QStringLiteral("(Ver 2.0)"));
-        EXPECT_EQ(about.Label2->pos(), d.label2);
-        EXPECT_EQ(about.Label5->text(), QStringLiteral("HomePage:"));
-        EXPECT_EQ(about.Label5->geometry().right() + 1, d.label5Right);
-        EXPECT_EQ(about.Label6->text(), d.mailCaption);
-        EXPECT_EQ(about.Label6->geometry().topLeft(), d.label6);
-        EXPECT_EQ(about.Label6->width(), 88);
-        EXPECT_TRUE(about.Label6->alignment() & Qt::AlignRight);
-        EXPECT_EQ(about.RzURLLabel4->pos(), d.homeLink);
-        EXPECT_EQ(about.RzURLLabel4->text(), AboutHomePage());
-        EXPECT_EQ(about.RzURLLabel4->Target(), AboutHomePage());
-        EXPECT_EQ(about.RzURLLabel1->pos(), d.mailLink);
-        EXPECT_EQ(about.RzURLLabel1->text(), AboutMailAddress());
-        EXPECT_EQ(about.RzURLLabel1->Target(), QStringLiteral("mailto:") + AboutMailAddress());
-        EXPECT_EQ(about.Button1->text(), QStringLiteral("Close"));
-        EXPECT_EQ(about.Button1->geometry(), QRect(d.button, QSize(75, 25)));
+        EXPECT_EQ(about.iconImage->pos(), d.image);
+        EXPECT_EQ(about.iconImage->pixmap().size(), QSize(32, 32));
+        EXPECT_EQ(about.titleLabel->pos(), d.label1);
+        EXPECT_EQ(about.titleLabel->text(), d.title);
+        EXPECT_TRUE(about.titleLabel->font().bold());
+        EXPECT_EQ(about.titleLabel->font().pixelSize(), 13);
+        EXPECT_EQ(about.versionLabel->text(), QStringLiteral("(Ver 2.0)"));
+        EXPECT_EQ(about.versionLabel->pos(), d.label2);
+        EXPECT_EQ(about.homePageCaption->text(), QStringLiteral("HomePage:"));
+        EXPECT_EQ(about.homePageCaption->geometry().right() + 1, d.label5Right);
+        EXPECT_EQ(about.mailCaption->text(), d.mailCaption);
+        EXPECT_EQ(about.mailCaption->geometry().topLeft(), d.label6);
+        EXPECT_EQ(about.mailCaption->width(), 88);
+        EXPECT_TRUE(about.mailCaption->alignment() & Qt::AlignRight);
+        EXPECT_EQ(about.homePageLink->pos(), d.homeLink);
+        EXPECT_EQ(about.homePageLink->text(), AboutHomePage());
+        EXPECT_EQ(about.homePageLink->Target(), AboutHomePage());
+        EXPECT_EQ(about.mailLink->pos(), d.mailLink);
+        EXPECT_EQ(about.mailLink->text(), AboutMailAddress());
+        EXPECT_EQ(about.mailLink->Target(), QStringLiteral("mailto:") + AboutMailAddress());
+        EXPECT_EQ(about.closeButton->text(), QStringLiteral("Close"));
+        EXPECT_EQ(about.closeButton->geometry(), QRect(d.button, QSize(75, 25)));
         if (d.memoLines == 0) {
-            EXPECT_EQ(about.Memo, nullptr);
+            EXPECT_EQ(about.memo, nullptr);
         } else {
-            ASSERT_NE(about.Memo, nullptr);
-            EXPECT_EQ(about.Memo->geometry(), d.memo);
-            EXPECT_TRUE(about.Memo->isReadOnly());
-            EXPECT_EQ(about.Memo->document()->blockCount(), d.memoLines);
+            ASSERT_NE(about.memo, nullptr);
+            EXPECT_EQ(about.memo->geometry(), d.memo);
+            EXPECT_TRUE(about.memo->isReadOnly());
+            EXPECT_EQ(about.memo->document()->blockCount(), d.memoLines);
         }
     }
 }
 
 TEST(About, MemoLinesKeepTheirBlanks) {
     TFormAbout snake(AboutProgram::Snake, nullptr);
-    EXPECT_EQ(snake.Memo->toPlainText(), QStringLiteral("How to play:\n    Arrow keys to control the snake \n"
+    EXPECT_EQ(snake.memo->toPlainText(), QStringLiteral("How to play:\n    Arrow keys to control the snake \n"
                                                         "movement, snake can not hit the wall, their \n"
                                                         "bodies can not be met."));
     TFormAbout slider(AboutProgram::Slider, nullptr);
-    const QStringList lines = slider.Memo->toPlainText().split(QChar('\n'));
+    const QStringList lines = slider.memo->toPlainText().split(QChar('\n'));
     EXPECT_EQ(lines[5], QString());
     EXPECT_EQ(lines[6], QStringLiteral("Rules of the game is that when the button on the form by  "));
     TFormAbout stackfall(AboutProgram::StackfallSimp, nullptr);
-    EXPECT_EQ(stackfall.Memo->toPlainText(),
+    EXPECT_EQ(stackfall.memo->toPlainText(),
               QStringLiteral("Game Control:  \n  left, right key     move around the box\n  up,Space key   block "
                              "deformation\n  down key          the whereabouts of the box\n"));
 }
@@ -161,39 +176,39 @@ TEST(About, EveryMemoLineCanBeReached) {
         TFormAbout about(d.program, nullptr);
         about.show();
         QApplication::processEvents();
-        QScrollBar* bar = about.Memo->verticalScrollBar();
-        QTextCursor end(about.Memo->document());
+        QScrollBar* bar = about.memo->verticalScrollBar();
+        QTextCursor end(about.memo->document());
         end.movePosition(QTextCursor::End);
-        const int viewHeight = about.Memo->viewport()->height();
+        const int viewHeight = about.memo->viewport()->height();
         // Without a scroll bar the last line must be in view as it stands.
         if (!bar->isVisible()) {
-            EXPECT_LT(about.Memo->cursorRect(end).bottom(), viewHeight);
+            EXPECT_LT(about.memo->cursorRect(end).bottom(), viewHeight);
         }
         bar->setValue(bar->maximum());
-        EXPECT_LT(about.Memo->cursorRect(end).bottom(), viewHeight);
+        EXPECT_LT(about.memo->cursorRect(end).bottom(), viewHeight);
     }
 }
 
 TEST(About, LinksOpenOnlyTheirOwnTargetAndTurnVisitedOnSuccess) {
     TFormAbout about(AboutProgram::Lighting, nullptr);
-    EXPECT_EQ(about.RzURLLabel4->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(about.homePageLink->cursor().shape(), Qt::PointingHandCursor);
     auto colour = [](const QLabel* l) { return l->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
-    EXPECT_EQ(colour(about.RzURLLabel4), qRgb(60, 60, 120) & 0xFFFFFF);
-    EXPECT_TRUE(about.RzURLLabel4->font().underline());
+    EXPECT_EQ(colour(about.homePageLink), qRgb(60, 60, 120) & 0xFFFFFF);
+    EXPECT_TRUE(about.homePageLink->font().underline());
 
     bool succeed = false;
     tk::testing::InterceptShellOpen([&](const QString&) { return succeed; });
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
-    EXPECT_FALSE(about.RzURLLabel1->Visited()) << "a failed open leaves the link unvisited";
-    EXPECT_EQ(colour(about.RzURLLabel1), qRgb(60, 60, 120) & 0xFFFFFF);
+    QTest::mouseClick(about.mailLink, Qt::LeftButton);
+    EXPECT_FALSE(about.mailLink->Visited()) << "a failed open leaves the link unvisited";
+    EXPECT_EQ(colour(about.mailLink), qRgb(60, 60, 120) & 0xFFFFFF);
     succeed = true;
-    QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton);
-    EXPECT_TRUE(about.RzURLLabel1->Visited());
-    EXPECT_EQ(colour(about.RzURLLabel1), qRgb(130, 95, 70) & 0xFFFFFF);
-    EXPECT_FALSE(about.RzURLLabel4->Visited());
-    QTest::mouseClick(about.RzURLLabel4, Qt::LeftButton);
+    QTest::mouseClick(about.mailLink, Qt::LeftButton);
+    EXPECT_TRUE(about.mailLink->Visited());
+    EXPECT_EQ(colour(about.mailLink), qRgb(130, 95, 70) & 0xFFFFFF);
+    EXPECT_FALSE(about.homePageLink->Visited());
+    QTest::mouseClick(about.homePageLink, Qt::LeftButton);
     EXPECT_EQ(tk::testing::ShellOpenLog(),
               (std::vector<QString>{"mailto:" + AboutMailAddress(), "mailto:" + AboutMailAddress(), AboutHomePage()}));
 }
@@ -213,13 +228,13 @@ TEST(About, TheCommandShowsAModalDialogThatIsGoneAfterClosingAndStartsUnvisited)
     owner.show();
     const auto byButton = [](TFormAbout* a) {
         EXPECT_TRUE(a->isModal());
-        EXPECT_EQ(a->focusWidget(), a->Button1);
-        a->RzURLLabel4->Open();
-        EXPECT_TRUE(a->RzURLLabel4->Visited());
-        QTest::mouseClick(a->Button1, Qt::LeftButton);
+        EXPECT_EQ(a->focusWidget(), a->closeButton);
+        a->homePageLink->Open();
+        EXPECT_TRUE(a->homePageLink->Visited());
+        QTest::mouseClick(a->closeButton, Qt::LeftButton);
     };
     const auto byTitleBar = [](TFormAbout* a) {
-        EXPECT_FALSE(a->RzURLLabel4->Visited()) << "a new showing starts unvisited";
+        EXPECT_FALSE(a->homePageLink->Visited()) << "a new showing starts unvisited";
         a->close();
     };
     for (const auto& close :

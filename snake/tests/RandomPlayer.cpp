@@ -186,7 +186,7 @@ private:
         QTimer::singleShot(0, [&shown] {
             if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
                 shown = true;
-                about->Button1Click();
+                about->CloseButtonClick();
             }
         });
         form_->NAbout->trigger();

@@ -289,8 +289,8 @@ TEST(SnakeWindow, AboutShowsSnakesDialogAndQuitEndsTheGame) {
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
         if (about) {
-            title = about->Label1->text();
-            about->Button1Click();
+            title = about->titleLabel->text();
+            about->CloseButtonClick();
         }
     });
     form.NAbout->trigger();
@@ -326,7 +326,7 @@ TEST(SnakeWindow, TheGameTicksOnWhileTheModalAboutBoxIsOpen) {
         dialogSeen = true;
         rowsMovedWhileOpen = y - GameBoard->Items(0).Y;
         if (rowsMovedWhileOpen >= 2 || clock.hasExpired(10000))
-            about->Button1Click();
+            about->CloseButtonClick();
     });
     poll.start(5);
     form.NAbout->trigger();

@@ -35,7 +35,7 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-                about->Button1Click();
+                about->CloseButtonClick();
                 closed_ = true;
                 timer_.stop();
             }

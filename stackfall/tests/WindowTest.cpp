@@ -239,9 +239,9 @@ TEST_F(Window, AboutShowsTheProgramsDialog) {
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
-        title = about->Label1->text();
-        memoVisible = about->Memo && about->Memo->isVisible();
-        about->Button1Click();
+        title = about->titleLabel->text();
+        memoVisible = about->memo && about->memo->isVisible();
+        about->CloseButtonClick();
     });
     form.N9->trigger();
     EXPECT_EQ(title, QStringLiteral("Stackfall (Simple version of Stackfall)"));
@@ -268,7 +268,7 @@ TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
         dialogSeen = true;
         rowsFallenWhileOpen = game().Piece->Y - y;
         if (rowsFallenWhileOpen >= 2 || clock.hasExpired(10000))
-            about->Button1Click();
+            about->CloseButtonClick();
     });
     poll.start(5);
     form.N9->trigger();

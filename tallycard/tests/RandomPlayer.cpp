@@ -218,9 +218,9 @@ private:
         const bool byButton = Pick(2) == 0;
         QTimer::singleShot(0, [&seen, byButton] {
             if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-                seen = about->Label1->text() == QStringLiteral("24 points card Game(Stand-alone)");
+                seen = about->titleLabel->text() == QStringLiteral("24 points card Game(Stand-alone)");
                 if (byButton)
-                    about->Button1Click();
+                    about->CloseButtonClick();
                 else
                     about->close();
             }

@@ -428,7 +428,7 @@ TEST_F(CardTable, SecondsGoOnWhileTheAboutDialogIsOpen) {
         atOpen = window->TimeCount;
         static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atOpen + 3; }, 10000));
         atClose = window->TimeCount;
-        about->Button1Click();
+        about->CloseButtonClick();
     });
     window->N_About->trigger();
     ASSERT_GE(atOpen, 0) << "the About dialog did not come up";
@@ -503,8 +503,8 @@ TEST_F(CardTable, AltAOpensTheAboutDialogOfThisProgram) {
     QString title;
     QTimer::singleShot(0, [&title] {
         if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-            title = about->Label1->text();
-            about->Button1Click();
+            title = about->titleLabel->text();
+            about->CloseButtonClick();
         }
     });
     QTest::keyClick(window->E_Point, Qt::Key_A, Qt::AltModifier);

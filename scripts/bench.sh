@@ -2,18 +2,22 @@
 # Builds a Release configuration, runs every benchmark and the start-up
 # comparison, and prints one table: figure | goal | measured | ratio | verdict.
 # Not part of the test run: figures depend on the machine and its load.
-#   tools/bench.sh [build dir] [start-up runs]
+#   scripts/bench.sh [build dir] [start-up runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/bench}"
 runs="${2:-15}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAMES_BUILD_BENCHMARKS=ON > /dev/null
-cmake --build "$build" -j2 --target snake_bench slider_bench stackfall_bench tallycard_bench \
-  bare_window startup_compare Snake Slider StackfallSimp Tallycard Lighting > /dev/null
+source scripts/programs.sh
+# Every program that has benchmarks builds them as <folder>_bench in <folder>/bench.
+benches=()
+for dir in "${GAMES_DIRS[@]}"; do [ -d "$dir/bench" ] && benches+=("$dir/${dir}_bench"); done
+cmake --build "$build" -j2 --target $(for b in "${benches[@]}"; do basename "$b"; done) \
+  bare_window startup_compare "${GAMES_EXES[@]}" > /dev/null
 out="$build/bench-results"
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
-for bench in snake/snake_bench slider/slider_bench stackfall/stackfall_bench tallycard/tallycard_bench; do
+for bench in "${benches[@]}"; do
   name="$(basename "$bench")"
   echo "running $name" >&2
   # The slow literal-list reference is left to a run by hand.
@@ -22,7 +26,6 @@ for bench in snake/snake_bench slider/slider_bench stackfall/stackfall_bench tal
 done
 echo "running the start-up comparison" >&2
 "$build/bin/startup_compare" "$runs" "$build/bin/bare_window" \
-  "$build/bin/Snake" "$build/bin/Slider" "$build/bin/StackfallSimp" "$build/bin/Tallycard" \
-  "$build/bin/Lighting" > "$out/startup.txt"
+  "${GAMES_EXES[@]/#/$build/bin/}" > "$out/startup.txt"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the end" >&2
-python3 tools/bench-table.py "$out"
+python3 scripts/bench-table.py "$out"

@@ -4,18 +4,19 @@
 # manager, then closes it as a player would so that LeakSanitizer checks it
 # at exit. Fails when a program crashes, aborts, ends with an error status
 # or when a sanitizer reports anything.
-# Usage: tools/storm.sh <sanitizer build dir> [seconds per program] [seed]
+# Usage: scripts/storm.sh <sanitizer build dir> [seconds per program] [seed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 seed="${3:-$(date +%s)}"
-programs=(Snake Slider StackfallSimp Tallycard Lighting)
+source scripts/programs.sh
+programs=("${GAMES_EXES[@]}")
 echo "storm: $seconds s a program, seed $seed"
 RANDOM=$seed
 
 work=$(mktemp -d)
-source tools/xvfb-session.sh
+source scripts/xvfb-session.sh
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 # The About dialog's links hand their targets to the desktop; here they go

@@ -105,7 +105,7 @@ public:
                     return "no About";
                 QTimer::singleShot(0, [] {
                     if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget()))
-                        about->Button1Click();
+                        about->CloseButtonClick();
                 });
                 form_->NAbout->trigger();
                 return "About";

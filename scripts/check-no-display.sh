@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Started with no display, a program prints one line that says what to set
 # and ends with status 1 (not an abort and a core dump).
-#   tools/check-no-display.sh <program>
+#   scripts/check-no-display.sh <program>
 set -uo pipefail
 errors="$(timeout 60 "$1" 2>&1 >/dev/null)"
 status=$?

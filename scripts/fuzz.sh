@@ -2,7 +2,7 @@
 # Runs the Tallycard fuzz targets one after another on top of their kept inputs:
 # short texts against the plain reading of the rules, texts of every length the
 # expression box takes, and the box's key filter and text conversion.
-# Usage: tools/fuzz.sh <fuzz build dir> [seconds in all] [processes]
+# Usage: scripts/fuzz.sh <fuzz build dir> [seconds in all] [processes]
 # The build dir is configured with clang and -DGAMES_BUILD_FUZZERS=ON. The
 # time is shared 5:3:2 among the three targets; each prints its executions.
 # With more than one process (one per core, say), each target runs that many

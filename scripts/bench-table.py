@@ -1,4 +1,4 @@
-"""Reads the benchmark results that tools/bench.sh wrote and prints the table
+"""Reads the benchmark results that scripts/bench.sh wrote and prints the table
 of figures against their goals: figure | goal | measured | ratio | verdict.
 
 A figure is a benchmark's median real time, one of its counters, or a

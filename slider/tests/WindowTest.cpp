@@ -615,8 +615,8 @@ TEST_F(SliderWindow, AboutShowsSlidersDialog) {
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
-        title = about->Label1->text();
-        about->Button1Click();
+        title = about->titleLabel->text();
+        about->CloseButtonClick();
     });
     form->NAbout->trigger();
     EXPECT_EQ(title, "Slider Game (3x3 digit)");

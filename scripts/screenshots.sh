@@ -2,7 +2,7 @@
 # Takes the README's screenshots: starts each program in a real window under
 # Xvfb with a window manager, brings it to a representative moment and saves
 # docs/<program>.png.
-# Usage: tools/screenshots.sh [build dir]   (default build/release)
+# Usage: scripts/screenshots.sh [build dir]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
@@ -134,7 +134,8 @@ tallycard() {
   kill $pid
 }
 
-for program in lighting snake slider stackfall tallycard; do
+source scripts/programs.sh
+for program in "${GAMES_DIRS[@]}"; do
   if declare -F "$program" > /dev/null; then
     "$program"
   fi

@@ -3,7 +3,7 @@
 # and several seeds under AddressSanitizer + UndefinedBehaviorSanitizer, the
 # threaded tests repeated under ThreadSanitizer, and the expression fuzzer for
 # longer.
-# Usage: tools/long-run.sh [events per seed] [seeds] [fuzz seconds]
+# Usage: scripts/long-run.sh [events per seed] [seeds] [fuzz seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 events="${1:-50000}"
@@ -39,5 +39,5 @@ if [ -f tallycard/CMakeLists.txt ]; then
     -DGAMES_PROGRAMS=tallycard -DGAMES_BUILD_BENCHMARKS=OFF > /dev/null
   cmake --build build/fuzz -j2 --target tallycard_fuzz_short tallycard_fuzz_long tallycard_fuzz_box
   # One fuzzing process per core: the long run has the machine to itself.
-  tools/fuzz.sh build/fuzz "$fuzz_seconds" "$(nproc)"
+  scripts/fuzz.sh build/fuzz "$fuzz_seconds" "$(nproc)"
 fi

@@ -2,7 +2,7 @@
 # Checks a program's start-up block: after the first paint the main window is
 # the only one shown and the named further windows exist, hidden; with every
 # window then shown, closing the main window ends the program by itself.
-#   tools/check-startup.sh <program> [<hidden window class>...]
+#   scripts/check-startup.sh <program> [<hidden window class>...]
 set -uo pipefail
 program="$1"
 shift

@@ -3,15 +3,17 @@
 # package need: every program's binary, desktop entry, metainfo, icons and
 # manual page, validated with the standard validators, and the package's
 # copyright and changelog.
-# Usage: tools/validate-install.sh <build dir> "<program;program;...>"
+# Usage: scripts/validate-install.sh <build dir> "<program;program;...>"
 set -euo pipefail
 build="$1"
-programs="${2:-lighting;snake;slider;stackfall;tallycard}"
+source "$(dirname "$0")/programs.sh"
+declare -A exe=()
+for i in "${!GAMES_DIRS[@]}"; do exe[${GAMES_DIRS[$i]}]=${GAMES_EXES[$i]}; done
+programs="${2:-$(IFS=';'; echo "${GAMES_DIRS[*]}")}"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage" > /dev/null
 
-declare -A exe=([lighting]=Lighting [snake]=Snake [slider]=Slider [stackfall]=StackfallSimp [tallycard]=Tallycard)
 status=0
 IFS=';' read -ra list <<< "$programs"
 for program in "${list[@]}"; do

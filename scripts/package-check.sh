@@ -3,12 +3,13 @@
 # installs it with dpkg, starts every program from where the package put it
 # on a private X server, removes the package again and checks that nothing
 # it installed is left behind. Needs root, as dpkg does.
-# Usage: tools/package-check.sh [build dir]   (default build/package)
+# Usage: scripts/package-check.sh [build dir]   (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/package}"
 package=game-collection
-programs=(Snake Slider StackfallSimp Tallycard Lighting)
+source scripts/programs.sh
+programs=("${GAMES_EXES[@]}")
 
 echo "== Package: build"
 # Only what the package holds: the programs, their manual pages and the
@@ -27,7 +28,7 @@ echo "== Package: lintian"
 lintian --fail-on error,warning --display-info "$deb"
 
 work=$(mktemp -d)
-source tools/xvfb-session.sh
+source scripts/xvfb-session.sh
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 
 echo "== Package: install"
