@@ -163,12 +163,12 @@ QAccessibleInterface* TallycardAccessibleFactory(const QString& className, QObje
 
 TCardImage::TCardImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Picture.SetOnChange([this] { update(); });
+    picture.SetOnChange([this] { update(); });
 }
 
 void TCardImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const tk::Canvas& bitmap = Picture.Bitmap();
+    const tk::Canvas& bitmap = picture.Bitmap();
     if (bitmap.IsEmpty()) {
         painter.fillRect(rect(), palette().window());
         return;
@@ -192,6 +192,11 @@ TFrm_Point::TFrm_Point(QWidget* parent) : QMainWindow(parent) {
     Tim_Point.SetInterval(1000);
     Tim_Point.SetOnTimer([this] { Tim_PointTimer(); });
     FormCreate();
+
+    rulesWindow_ = std::make_unique<TFrm_Help>();
+    // Closing the rules alone hides them; closing the table ends the program
+    // even while the rules are open.
+    rulesWindow_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TFrm_Point::~TFrm_Point() {
@@ -199,6 +204,7 @@ TFrm_Point::~TFrm_Point() {
 }
 
 void TFrm_Point::BuildDesign() {
+    setObjectName(QStringLiteral("Frm_Point"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(ArialFont(12));
@@ -207,16 +213,16 @@ void TFrm_Point::BuildDesign() {
     client->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(client);
 
-    Image1 = new TCardImage(client);
-    Image1->setGeometry(493, 6, 140, 190);
-    Image2 = new TCardImage(client);
-    Image2->setGeometry(333, 6, 140, 190);
-    Image3 = new TCardImage(client);
-    Image3->setGeometry(173, 6, 140, 190);
-    Image4 = new TCardImage(client);
-    Image4->setGeometry(13, 6, 140, 190);
+    // Card 1 lies rightmost; each next card one slot further left.
+    for (int card = 1; card <= 4; ++card) {
+        auto* image = new TCardImage(client);
+        image->setObjectName(QStringLiteral("Image%1").arg(card));
+        image->setGeometry(493 - 160 * (card - 1), 6, 140, 190);
+        cardImages[std::size_t(card) - 1] = image;
+    }
 
     E_Point = new QLineEdit(client);
+    E_Point->setObjectName(QStringLiteral("E_Point"));
     E_Point->setGeometry(165, 247, 308, 23);
     E_Point->installEventFilter(this);
     E_Point->setAccessibleDescription(
@@ -229,6 +235,7 @@ void TFrm_Point::BuildDesign() {
     // Enter reaches Calculate through the box's key-down handler only, so no
     // button may take it as a default button.
     Btn_Calc = new TQueuedPressButton(client);
+    Btn_Calc->setObjectName(QStringLiteral("Btn_Calc"));
     Btn_Calc->setGeometry(286, 280, 99, 25);
     Btn_Calc->setEnabled(false);
     Btn_Calc->setAutoDefault(false);
@@ -236,33 +243,41 @@ void TFrm_Point::BuildDesign() {
     connect(Btn_Calc, &QPushButton::clicked, this, [this] { Btn_CalcClick(); });
 
     Menu_Point = menuBar();
+    Menu_Point->setObjectName(QStringLiteral("Menu_Point"));
     N_GameRu = new QAction(this);
+    N_GameRu->setObjectName(QStringLiteral("N_GameRu"));
     N_GameRu->setShortcut(QKeySequence(Qt::Key_F1));
     connect(N_GameRu, &QAction::triggered, this, [this] { N_GameRuClick(); });
     N_Start = new QAction(this);
+    N_Start->setObjectName(QStringLiteral("N_Start"));
     N_Start->setShortcut(QKeySequence(Qt::Key_F2));
     connect(N_Start, &QAction::triggered, this, [this] { N_StartClick(); });
     N_About = new QAction(this);
+    N_About->setObjectName(QStringLiteral("N_About"));
     connect(N_About, &QAction::triggered, this, [this] { N_AboutClick(); });
     Menu_Point->addAction(N_GameRu);
     Menu_Point->addAction(N_Start);
     Menu_Point->addAction(N_About);
 
-    Label1 = new QLabel(client);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label2 = new QLabel(client);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    timeCaptionLabel = new QLabel(client);
+    timeCaptionLabel->setObjectName(QStringLiteral("Label1"));
+    timeCaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    expressionCaptionLabel = new QLabel(client);
+    expressionCaptionLabel->setObjectName(QStringLiteral("Label2"));
+    expressionCaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab_Time = new QLabel(QStringLiteral("0"), client);
+    Lab_Time->setObjectName(QStringLiteral("Lab_Time"));
     Lab_Time->setFont(CounterFont());
     Lab_Time->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab_Time->setGeometry(114, 315, 160, 13);
     Lab_Time->setAccessibleDescription(QStringLiteral("Seconds since the cards were dealt"));
     // Each caption names what it stands by, so a screen reader names the box
     // by its caption and reads the count with its caption.
-    Label2->setBuddy(E_Point);
-    Label1->setBuddy(Lab_Time);
+    expressionCaptionLabel->setBuddy(E_Point);
+    timeCaptionLabel->setBuddy(Lab_Time);
 
     But_ReSet = new TQueuedPressButton(client);
+    But_ReSet->setObjectName(QStringLiteral("But_ReSet"));
     But_ReSet->setGeometry(540, 312, 106, 25);
     But_ReSet->setAutoDefault(false);
     But_ReSet->setAccessibleDescription(QStringLiteral("Deals four new cards"));
@@ -277,39 +292,33 @@ void TFrm_Point::BuildDesign() {
 }
 
 void TFrm_Point::FormCreate() {
-    for (int card = 1; card <= 4; ++card) {
-        CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack));
-        CardSlot(card)->setAccessibleName(CardName(0));
-        CardSlot(card)->setAccessibleDescription(CardDescription(5 - card, 0));
-    }
+    for (int card = 1; card <= 4; ++card) ShowCard(card, 0);
     SetEnglishCaptions();
 }
 
 void TFrm_Point::SetEnglishCaptions() {
     setWindowTitle(QStringLiteral("24 points card Game(Stand-alone)"));
-    Label1->setText(QStringLiteral("Use time(s):"));
-    Label2->setText(QStringLiteral("Enter mathematical expression:"));
+    timeCaptionLabel->setText(QStringLiteral("Use time(s):"));
+    expressionCaptionLabel->setText(QStringLiteral("Enter mathematical expression:"));
     Btn_Calc->setText(QStringLiteral("Calculate"));
     But_ReSet->setText(QStringLiteral("Start Game"));
     N_GameRu->setText(QStringLiteral("Rules of the game(F1)"));
     N_Start->setText(QStringLiteral("Start Game(F2)"));
     N_About->setText(QStringLiteral("About(&A)"));
 
-    // Both labels size themselves to their text; Label1 keeps its right edge.
-    const int width1 = Label1->fontMetrics().horizontalAdvance(Label1->text());
-    Label1->setGeometry(113 - width1, 312, width1, 15);
-    const int width2 = Label2->fontMetrics().horizontalAdvance(Label2->text());
-    Label2->setGeometry(166, 224, width2, 15);
+    // Both captions size themselves to their text; the time caption keeps its
+    // right edge.
+    const int timeWidth = timeCaptionLabel->fontMetrics().horizontalAdvance(timeCaptionLabel->text());
+    timeCaptionLabel->setGeometry(113 - timeWidth, 312, timeWidth, 15);
+    const int expressionWidth = expressionCaptionLabel->fontMetrics().horizontalAdvance(expressionCaptionLabel->text());
+    expressionCaptionLabel->setGeometry(166, 224, expressionWidth, 15);
 }
 
-TCardImage* TFrm_Point::CardSlot(int card) const {
-    switch (card) {
-        case 1: return Image1;
-        case 2: return Image2;
-        case 3: return Image3;
-        case 4: return Image4;
-        default: return nullptr;
-    }
+void TFrm_Point::ShowCard(int card, std::int32_t rank) {
+    TCardImage* image = cardImages[std::size_t(card) - 1];
+    image->picture.Assign(tk::LoadBitmapResource(CardBack + rank));
+    image->setAccessibleName(CardName(rank));
+    image->setAccessibleDescription(CardDescription(5 - card, rank));
 }
 
 std::string TFrm_Point::ExpressionText() const {
@@ -323,12 +332,7 @@ void TFrm_Point::N_StartClick() {
     tk::Random::Randomize();
     CardValues.assign(4, 0);
     for (std::int32_t& value : CardValues) value = tk::Random::Next(13) + 1;
-    for (int card = 1; card <= 4; ++card) {
-        const std::int32_t value = CardValues[std::size_t(card) - 1];
-        CardSlot(card)->Picture.Assign(tk::LoadBitmapResource(CardBack + value));
-        CardSlot(card)->setAccessibleName(CardName(value));
-        CardSlot(card)->setAccessibleDescription(CardDescription(5 - card, value));
-    }
+    for (int card = 1; card <= 4; ++card) ShowCard(card, CardValues[std::size_t(card) - 1]);
 }
 
 void TFrm_Point::But_ReSetClick() {
@@ -362,7 +366,7 @@ void TFrm_Point::Btn_CalcClick() {
     try {
         valid = isInputValid();
         if (valid)
-            value = TotalCompute(ExpressionText());
+            value = tally::TotalCompute(ExpressionText());
     } catch (const tally::EExpressionError&) {
         failed = true;
     }
@@ -389,17 +393,15 @@ void TFrm_Point::Btn_CalcClick() {
     }
 }
 
-void TFrm_Point::FormCloseQuery(QObject*, bool& CanClose) {
-    CanClose = tk::MessageBox(this, QStringLiteral("Do you want to quit the game?"), QStringLiteral("Question"),
+void TFrm_Point::FormCloseQuery(QObject*, bool& canClose) {
+    canClose = tk::MessageBox(this, QStringLiteral("Do you want to quit the game?"), QStringLiteral("Question"),
                               tk::MsgIcon::Question, tk::MsgButtons::OkCancel) == tk::mrOk;
 }
 
 void TFrm_Point::N_GameRuClick() {
-    if (!Frm_Help)
-        return;
-    Frm_Help->show();
-    Frm_Help->raise();
-    Frm_Help->activateWindow();
+    rulesWindow_->show();
+    rulesWindow_->raise();
+    rulesWindow_->activateWindow();
 }
 
 void TFrm_Point::N_AboutClick() {

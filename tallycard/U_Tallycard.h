@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,14 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class TFrm_Help;
 
 // A card slot: shows its picture stretched to the slot's size.
 class TCardImage : public QWidget {
     Q_OBJECT
 public:
     explicit TCardImage(QWidget* parent = nullptr);
-    tk::Picture Picture;
+    tk::Picture picture;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,18 +47,16 @@ public:
     explicit TFrm_Point(QWidget* parent = nullptr);
     ~TFrm_Point() override;
 
-    TCardImage* Image1 = nullptr;  // rightmost, card 1
-    TCardImage* Image2 = nullptr;
-    TCardImage* Image3 = nullptr;
-    TCardImage* Image4 = nullptr;  // leftmost, card 4
+    // Card 1 (rightmost) to card 4 (leftmost): card i lies in cardImages[i - 1].
+    std::array<TCardImage*, 4> cardImages{};
     QLineEdit* E_Point = nullptr;
     QPushButton* Btn_Calc = nullptr;
     QMenuBar* Menu_Point = nullptr;
     QAction* N_Start = nullptr;
     QAction* N_GameRu = nullptr;
     QAction* N_About = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* timeCaptionLabel = nullptr;
+    QLabel* expressionCaptionLabel = nullptr;
     QLabel* Lab_Time = nullptr;
     tk::Timer Tim_Point;
     QPushButton* But_ReSet = nullptr;
@@ -71,7 +72,7 @@ public:
     void But_ReSetClick();
     void Tim_PointTimer();
     void Btn_CalcClick();
-    void FormCloseQuery(QObject* sender, bool& CanClose);
+    void FormCloseQuery(QObject* sender, bool& canClose);
     void N_GameRuClick();
     void N_AboutClick();
     // key is the typed character, a whole code point; setting it to 0
@@ -79,25 +80,12 @@ public:
     void E_PointKeyPress(QObject* sender, char32_t& key);
     void E_PointKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
 
-    // The checker and the evaluator; each but isInputValid is a function of
-    // its text alone.
+    // Whether the numbers of the expression are dealt card values.
     bool isInputValid();
-    int AnyFirstPos(const std::string& S) const { return tally::AnyFirstPos(S); }
-    int AnyLastPos(const std::string& S) const { return tally::AnyLastPos(S); }
-    char AnyFirstF(const std::string& S) const { return tally::AnyFirstF(S); }
-    std::int32_t SubCompute(const std::string& S) const { return tally::SubCompute(S); }
-    std::int32_t TotalCompute(const std::string& S) const { return tally::TotalCompute(S); }
-
-    // The card slots, card 1 to card 4.
-    TCardImage* CardSlot(int card) const;
     // The expression box's text as the single-byte text the checks read.
     std::string ExpressionText() const;
-    // Tells the player that an edit was refused because the expression
-    // would grow longer than the box takes.
-    void ExpressionTooLong();
-    // Runs every character of a typed text through the key filter; false
-    // when the filter refused one, and with it the whole text.
-    bool FilterTypedText(const QString& text);
+    // The rules window, created hidden with the table and owned by it.
+    TFrm_Help* RulesWindow() const { return rulesWindow_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,5 +95,16 @@ protected:
 private:
     void SetEnglishCaptions();
     void BuildDesign();
+    // Shows a card's picture and tells a screen reader what it is; rank 0 is
+    // the back.
+    void ShowCard(int card, std::int32_t rank);
+    // Tells the player that an edit was refused because the expression
+    // would grow longer than the box takes.
+    void ExpressionTooLong();
+    // Runs every character of a typed text through the key filter; false
+    // when the filter refused one, and with it the whole text.
+    bool FilterTypedText(const QString& text);
+
+    std::unique_ptr<TFrm_Help> rulesWindow_;
     bool centered_ = false;
 };

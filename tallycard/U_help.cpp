@@ -5,8 +5,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TFrm_Help* Frm_Help = nullptr;
-
 namespace {
 
 constexpr int ClientWidth = 454;
@@ -24,6 +22,7 @@ QPlainTextEdit* MakeMemo(QWidget* parent) {
 }  // namespace
 
 TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Frm_Help"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Arial"));
@@ -31,12 +30,15 @@ TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(font);
     tk::SetFixedClientSize(this, ClientWidth, ClientHeight);
 
-    Memo1 = MakeMemo(this);
-    Button1 = new QPushButton(this);
-    Button1->setGeometry(184, 308, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Memo2 = MakeMemo(this);
-    Memo2->setTabChangesFocus(true);
+    chineseRulesMemo = MakeMemo(this);
+    chineseRulesMemo->setObjectName(QStringLiteral("Memo1"));
+    closeButton = new QPushButton(this);
+    closeButton->setObjectName(QStringLiteral("Button1"));
+    closeButton->setGeometry(184, 308, 75, 25);
+    connect(closeButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+    englishRulesMemo = MakeMemo(this);
+    englishRulesMemo->setObjectName(QStringLiteral("Memo2"));
+    englishRulesMemo->setTabChangesFocus(true);
 
     FormCreate();
     tk::CenterOnScreen(this);
@@ -65,10 +67,10 @@ QStringList TFrm_Help::EnglishRules() {
 }
 
 void TFrm_Help::FormCreate() {
-    Button1->setText(QStringLiteral("Close"));
+    closeButton->setText(QStringLiteral("Close"));
     setWindowTitle(QStringLiteral("Rules of the game"));
-    Memo1->hide();
-    Memo2->show();
+    chineseRulesMemo->hide();
+    englishRulesMemo->show();
 }
 
 void TFrm_Help::setVisible(bool visible) {
@@ -77,14 +79,14 @@ void TFrm_Help::setVisible(bool visible) {
     // set only when the window first shows.
     if (visible && !textsSet_) {
         textsSet_ = true;
-        Memo1->setPlainText(ChineseRules().join(QChar('\n')));
-        Memo2->setPlainText(EnglishRules().join(QChar('\n')));
+        chineseRulesMemo->setPlainText(ChineseRules().join(QChar('\n')));
+        englishRulesMemo->setPlainText(EnglishRules().join(QChar('\n')));
     }
     QWidget::setVisible(visible);
 }
 
 // For this secondary window closing means hiding: it keeps its text for the
 // next showing.
-void TFrm_Help::Button1Click() {
+void TFrm_Help::CloseButtonClick() {
     close();
 }

@@ -12,12 +12,12 @@ public:
     explicit TFrm_Help(QWidget* parent = nullptr);
 
     // Both memos are empty until the window first shows.
-    QPlainTextEdit* Memo1 = nullptr;  // the rules in Chinese, never shown
-    QPushButton* Button1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;  // the rules in English
+    QPlainTextEdit* chineseRulesMemo = nullptr;  // never shown
+    QPushButton* closeButton = nullptr;
+    QPlainTextEdit* englishRulesMemo = nullptr;
 
     void FormCreate();
-    void Button1Click();
+    void CloseButtonClick();
 
     // The rules, line by line.
     static QStringList ChineseRules();
@@ -28,6 +28,3 @@ public:
 private:
     bool textsSet_ = false;
 };
-
-// The rules window of the program, created hidden at start-up; null until then.
-extern TFrm_Help* Frm_Help;

@@ -17,14 +17,6 @@ namespace {
 // it runs only while steps times length stays below this.
 constexpr std::size_t ReferenceBudget = std::size_t{1} << 20;
 
-std::optional<std::int32_t> Evaluate(const std::string& text) {
-    try {
-        return tally::TotalCompute(text);
-    } catch (const tally::EExpressionError&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<std::int32_t> EvaluateReference(const std::string& text) {
     try {
         return tally_reference::TotalCompute(text);
@@ -100,7 +92,7 @@ std::string Check(const std::uint8_t* data, std::size_t size, bool withReference
     if (std::string fault = CheckChecker(text, dealt); !fault.empty())
         return fault;
 
-    const std::optional<std::int32_t> value = Evaluate(text);
+    const std::optional<std::int32_t> value = EvaluateOrNothing(text);
     if (value && *value < 0)
         return "a negative value came out of the evaluation";
     if (withReference) {
@@ -183,8 +175,16 @@ std::string TallycardBoxFuzzCheck(const std::uint8_t* data, std::size_t size) {
                 !fault.empty())
                 return fault;
         } else {
-            Evaluate(*judged);
+            EvaluateOrNothing(*judged);
         }
     }
     return {};
+}
+
+std::optional<std::int32_t> EvaluateOrNothing(const std::string& text) {
+    try {
+        return tally::TotalCompute(text);
+    } catch (const tally::EExpressionError&) {
+        return std::nullopt;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The checks each fuzz target runs on one input. Each returns an empty text
@@ -28,3 +29,7 @@ std::string TallycardFuzzCheck(const std::uint8_t* data, std::size_t size);
 // first). Holds the key filter's decision for each character and the
 // conversion of the text to single bytes to their rules.
 std::string TallycardBoxFuzzCheck(const std::uint8_t* data, std::size_t size);
+
+// The value of a text as the game's evaluator reads it, or nothing where the
+// evaluation fails.
+std::optional<std::int32_t> EvaluateOrNothing(const std::string& text);

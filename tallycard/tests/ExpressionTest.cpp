@@ -1,5 +1,6 @@
 #include "Expression.h"
 #include "ExpressionBox.h"
+#include "FuzzEntry.h"
 #include "ReferenceExpression.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@ namespace {
 using tally::AnyFirstF;
 using tally::AnyFirstPos;
 using tally::AnyLastPos;
-
-std::optional<std::int32_t> Evaluate(const std::string& text) {
-    try {
-        return tally::TotalCompute(text);
-    } catch (const tally::EExpressionError&) {
-        return std::nullopt;
-    }
-}
 
 constexpr std::optional<std::int32_t> Fails = std::nullopt;
 
@@ -36,7 +29,7 @@ class EvaluatorCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EvaluatorCase, GivesItsValueOrFails) {
     const Case& c = GetParam();
-    EXPECT_EQ(Evaluate(c.text), c.value);
+    EXPECT_EQ(EvaluateOrNothing(c.text), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, EvaluatorCase,
@@ -146,17 +139,17 @@ std::string NestedSums(std::size_t depth) {
 TEST(TotalCompute, JudgesTheLongestTextTheBoxTakes) {
     constexpr auto longest = static_cast<std::size_t>(tally::LongestExpression);
     const std::string sum = Repeat("1", "+1", longest);
-    EXPECT_EQ(Evaluate(sum), static_cast<std::int32_t>(sum.size() / 2 + 1));
+    EXPECT_EQ(EvaluateOrNothing(sum), static_cast<std::int32_t>(sum.size() / 2 + 1));
 
     const std::size_t depth = (longest - 1) / 2;
-    EXPECT_EQ(Evaluate(std::string(depth, '(') + "1" + std::string(depth, ')')), 1);
-    EXPECT_EQ(Evaluate(NestedSums((longest - 1) / 4)), static_cast<std::int32_t>((longest - 1) / 4 + 1));
-    EXPECT_EQ(Evaluate(Repeat("1", "*1", longest)), 1);
-    EXPECT_EQ(Evaluate(Repeat("", "(0)", longest - 2) + "24"), 24);
+    EXPECT_EQ(EvaluateOrNothing(std::string(depth, '(') + "1" + std::string(depth, ')')), 1);
+    EXPECT_EQ(EvaluateOrNothing(NestedSums((longest - 1) / 4)), static_cast<std::int32_t>((longest - 1) / 4 + 1));
+    EXPECT_EQ(EvaluateOrNothing(Repeat("1", "*1", longest)), 1);
+    EXPECT_EQ(EvaluateOrNothing(Repeat("", "(0)", longest - 2) + "24"), 24);
     // Cut anywhere before its end, this text would be worth another value.
     const std::string worthFour = "6+6+6+6+2-" + std::string(longest - 12, '0') + "22";
     EXPECT_EQ(worthFour.size(), longest);
-    EXPECT_EQ(Evaluate(worthFour), 4);
+    EXPECT_EQ(EvaluateOrNothing(worthFour), 4);
 }
 
 // The evaluator rebuilds the text once per stage and keeps the part right of
@@ -190,7 +183,7 @@ TEST(TotalCompute, AgreesWithThePlainReadingOnLongTexts) {
             expected = tally_reference::TotalCompute(text);
         } catch (const tally_reference::Failure&) {
         }
-        EXPECT_EQ(Evaluate(text), expected);
+        EXPECT_EQ(EvaluateOrNothing(text), expected);
     }
 }
 

@@ -23,10 +23,10 @@ TEST(HiDpi, TallycardCardsShowOnlyTheirPicturesColours) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.N_StartClick();
-    for (TCardImage* slot : {form.Image1, form.Image2, form.Image3, form.Image4}) {
+    for (TCardImage* slot : form.cardImages) {
         EXPECT_EQ(slot->size(), QSize(140, 190));
         std::set<QRgb> own;
-        const QImage& picture = slot->Picture.Bitmap().Image();
+        const QImage& picture = slot->picture.Bitmap().Image();
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) own.insert(picture.pixel(x, y) | 0xFF000000);
         const QImage shot = slot->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include "U_help.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -38,22 +39,20 @@ TEST(LeanStartup, TheRulesWindowLoadsItsFontsOnlyWhenFirstShown) {
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         GTEST_SKIP() << "no view of the mapped files here";
     TFrm_Point table;
-    TFrm_Help help;
-    Frm_Help = &help;
+    TFrm_Help& help = *table.RulesWindow();
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     QApplication::processEvents();
     const QSet<QString> atStart = MappedFontFiles();
     ASSERT_FALSE(atStart.isEmpty()) << "the card table shows text, so some font is mapped";
 
-    table.N_GameRuClick();
+    table.N_GameRu->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
-    help.Memo1->viewport()->repaint();
-    help.Memo2->viewport()->repaint();
+    help.chineseRulesMemo->viewport()->repaint();
+    help.englishRulesMemo->viewport()->repaint();
     const QSet<QString> loadedByRules = MappedFontFiles() - atStart;
     EXPECT_FALSE(loadedByRules.isEmpty()) << "the Chinese rules need a font the card table does not use";
-    EXPECT_EQ(help.Memo2->toPlainText().split(QChar('\n')).size(), 9);
-    Frm_Help = nullptr;
+    EXPECT_EQ(help.englishRulesMemo->toPlainText().split(QChar('\n')).size(), 9);
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ public:
         tk::Random::FixSeed(seed);
         for (int id = 100; id <= 113; ++id) pictures_[std::size_t(id - 100)] = tk::LoadBitmapResource(id).Image();
         window_ = std::make_unique<TFrm_Point>();
-        help_ = std::make_unique<TFrm_Help>();
-        Frm_Help = help_.get();
+        help_ = window_->RulesWindow();
         window_->show();
         window_->activateWindow();
         tk::testing::AnswerMessageBoxes([this](const tk::testing::MessageBoxCall& call) { return Answer(call); });
@@ -62,8 +61,6 @@ public:
 
     ~Player() {
         tk::testing::AnswerMessageBoxesWithDefault();
-        Frm_Help = nullptr;
-        help_.reset();
         window_.reset();
     }
 
@@ -279,7 +276,7 @@ private:
 
     void HideRules() {
         if (Pick(2))
-            QTest::mouseClick(help_->Button1, Qt::LeftButton);
+            QTest::mouseClick(help_->closeButton, Qt::LeftButton);
         else
             help_->close();
         EXPECT_FALSE(help_->isVisible());
@@ -298,7 +295,7 @@ private:
         EXPECT_EQ(w.But_ReSet->text(), start);
         EXPECT_EQ(w.N_Start->text(), pressedStart_ ? start : QStringLiteral("Start Game(F2)"));
         for (int card = 1; card <= 4; ++card) {
-            const QImage& shown = w.CardSlot(card)->Picture.Bitmap().Image();
+            const QImage& shown = w.cardImages[std::size_t(card) - 1]->picture.Bitmap().Image();
             if (!Dealt()) {
                 EXPECT_EQ(shown, pictures_[0]) << "card " << card;
                 continue;
@@ -322,7 +319,7 @@ private:
     std::mt19937_64 rng_;
     std::array<QImage, 14> pictures_;
     std::unique_ptr<TFrm_Point> window_;
-    std::unique_ptr<TFrm_Help> help_;
+    TFrm_Help* help_ = nullptr;  // the table's own
     std::vector<Box> boxes_;
     bool pressedStart_ = false;
 };

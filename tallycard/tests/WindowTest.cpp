@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,13 +44,7 @@ class CardTable : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<TFrm_Point>();
-        help = std::make_unique<TFrm_Help>();
-        Frm_Help = help.get();
-    }
-    void TearDown() override {
-        Frm_Help = nullptr;
-        help.reset();
-        window.reset();
+        help = window->RulesWindow();
     }
 
     // Deals the given ranks as card 1 to card 4.
@@ -67,6 +62,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
+    // Deals on a shown table with a short period, so that a few ticks pass
+    // while a box is open.
+    void DealWithAFastCounter() {
+        ShowActive();
+        Deal({2, 4, 6, 8});
+        window->Tim_Point.SetInterval(10);
+    }
+
+    // Inside an open box: the count as it opened and once three more ticks came.
+    std::pair<int, int> CountThreeTicks() {
+        const int atOpen = window->TimeCount;
+        static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atOpen + 3; }, 10000));
+        return {atOpen, window->TimeCount};
+    }
+
     // Records every box and whether the seconds counter was running while it showed.
     void RecordBoxes(int answer = tk::mrOk) {
         timerDuringBox.clear();
@@ -79,7 +89,7 @@ protected:
 
     // Which rank's picture a slot shows, 0 for the back, -1 for anything else.
     int ShownRank(int card) const {
-        const QImage& shown = window->CardSlot(card)->Picture.Bitmap().Image();
+        const QImage& shown = window->cardImages[std::size_t(card) - 1]->picture.Bitmap().Image();
         for (int rank = 0; rank <= 13; ++rank) {
             if (shown == tk::LoadBitmapResource(100 + rank).Image())
                 return rank;
@@ -106,14 +116,14 @@ protected:
     }
 
     std::unique_ptr<TFrm_Point> window;
-    std::unique_ptr<TFrm_Help> help;
+    TFrm_Help* help = nullptr;  // the table's own
     std::vector<bool> timerDuringBox;
 };
 
 TEST_F(CardTable, WaitsForTheFirstDealWithTheDesignLaidOut) {
     EXPECT_EQ(window->windowTitle(), "24 points card Game(Stand-alone)");
-    EXPECT_EQ(window->Label1->text(), "Use time(s):");
-    EXPECT_EQ(window->Label2->text(), "Enter mathematical expression:");
+    EXPECT_EQ(window->timeCaptionLabel->text(), "Use time(s):");
+    EXPECT_EQ(window->expressionCaptionLabel->text(), "Enter mathematical expression:");
     EXPECT_EQ(window->Btn_Calc->text(), "Calculate");
     EXPECT_EQ(window->But_ReSet->text(), "Start Game");
     EXPECT_EQ(window->Lab_Time->text(), "0");
@@ -141,18 +151,41 @@ TEST_F(CardTable, WaitsForTheFirstDealWithTheDesignLaidOut) {
         QRect rect;
     };
     const Place places[] = {
-        {window->Image1, {493, 6, 140, 190}},     {window->Image2, {333, 6, 140, 190}},
-        {window->Image3, {173, 6, 140, 190}},     {window->Image4, {13, 6, 140, 190}},
-        {window->E_Point, {165, 247, 308, 23}},   {window->Btn_Calc, {286, 280, 99, 25}},
+        {window->cardImages[0], {493, 6, 140, 190}}, {window->cardImages[1], {333, 6, 140, 190}},
+        {window->cardImages[2], {173, 6, 140, 190}}, {window->cardImages[3], {13, 6, 140, 190}},
+        {window->E_Point, {165, 247, 308, 23}},      {window->Btn_Calc, {286, 280, 99, 25}},
         {window->But_ReSet, {540, 312, 106, 25}},
     };
     for (const Place& p : places) EXPECT_EQ(p.part->geometry(), p.rect) << p.part->metaObject()->className();
-    EXPECT_EQ(window->Label1->geometry().right() + 1, 113);
-    EXPECT_EQ(window->Label1->geometry().top(), 312);
-    EXPECT_EQ(window->Label2->geometry().topLeft(), QPoint(166, 224));
+    EXPECT_EQ(window->timeCaptionLabel->geometry().right() + 1, 113);
+    EXPECT_EQ(window->timeCaptionLabel->geometry().top(), 312);
+    EXPECT_EQ(window->expressionCaptionLabel->geometry().topLeft(), QPoint(166, 224));
     EXPECT_EQ(window->Lab_Time->geometry().topLeft(), QPoint(114, 315));
     EXPECT_EQ(NextTabStop(window->E_Point), window->Btn_Calc);
     EXPECT_EQ(NextTabStop(window->Btn_Calc), window->But_ReSet);
+}
+
+TEST_F(CardTable, FindsEveryControlAndItsRulesWindowByTheirDesignNames) {
+    const std::pair<const char*, QObject*> controls[] = {
+        {"Image1", window->cardImages[0]},    {"Image2", window->cardImages[1]},
+        {"Image3", window->cardImages[2]},    {"Image4", window->cardImages[3]},
+        {"E_Point", window->E_Point},         {"Btn_Calc", window->Btn_Calc},
+        {"Menu_Point", window->Menu_Point},   {"N_Start", window->N_Start},
+        {"N_GameRu", window->N_GameRu},       {"N_About", window->N_About},
+        {"Label1", window->timeCaptionLabel}, {"Label2", window->expressionCaptionLabel},
+        {"Lab_Time", window->Lab_Time},       {"But_ReSet", window->But_ReSet},
+    };
+    for (const auto& [name, control] : controls)
+        EXPECT_EQ(window->findChild<QObject*>(QString::fromLatin1(name)), control) << name;
+    EXPECT_EQ(window->objectName(), "Frm_Point");
+
+    // The table makes its rules window hidden, and closing the rules alone
+    // does not end the program.
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->objectName(), "Frm_Help");
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(help->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_QuitOnClose));
 }
 
 TEST_F(CardTable, CounterFontFallsBackToASansSerif) {
@@ -394,19 +427,14 @@ TEST_F(CardTable, CancelInTheQuitQuestionKeepsTheGame) {
 // The seconds go on while the quit question waits for an answer: ticks arrive
 // while the question is open, and Cancel leaves the count where they took it.
 TEST_F(CardTable, SecondsGoOnWhileTheQuitQuestionIsOpen) {
-    ShowActive();
-    Deal({2, 4, 6, 8});
-    // A short period, so that a few ticks pass while the question is open.
-    window->Tim_Point.SetInterval(10);
-    int atQuestion = -1;
-    int atAnswer = -1;
+    DealWithAFastCounter();
+    std::pair<int, int> counts{-1, -1};
     tk::testing::AnswerMessageBoxes([&](const MessageBoxCall&) {
-        atQuestion = window->TimeCount;
-        static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atQuestion + 3; }, 10000));
-        atAnswer = window->TimeCount;
+        counts = CountThreeTicks();
         return tk::mrCancel;
     });
     EXPECT_FALSE(window->close());
+    const auto [atQuestion, atAnswer] = counts;
     EXPECT_GE(atQuestion, 0);
     EXPECT_GE(atAnswer, atQuestion + 3);
     EXPECT_GE(window->TimeCount, atAnswer);
@@ -416,21 +444,17 @@ TEST_F(CardTable, SecondsGoOnWhileTheQuitQuestionIsOpen) {
 // The About dialog is modal and runs its own event loop; the seconds counter
 // ticks on under it.
 TEST_F(CardTable, SecondsGoOnWhileTheAboutDialogIsOpen) {
-    ShowActive();
-    Deal({2, 4, 6, 8});
-    window->Tim_Point.SetInterval(10);
-    int atOpen = -1;
-    int atClose = -1;
+    DealWithAFastCounter();
+    std::pair<int, int> counts{-1, -1};
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
         if (!about)
             return;
-        atOpen = window->TimeCount;
-        static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atOpen + 3; }, 10000));
-        atClose = window->TimeCount;
+        counts = CountThreeTicks();
         about->CloseButtonClick();
     });
     window->N_About->trigger();
+    const auto [atOpen, atClose] = counts;
     ASSERT_GE(atOpen, 0) << "the About dialog did not come up";
     EXPECT_GE(atClose, atOpen + 3);
     EXPECT_TRUE(window->Tim_Point.Enabled());
@@ -482,14 +506,14 @@ TEST_F(CardTable, F1ShowsTheRulesBesideTheTableAndBringsThemToTheFront) {
     ShowActive();
     QTest::keyClick(window->E_Point, Qt::Key_F1);
     EXPECT_TRUE(help->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->N_GameRu->trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(help.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
 
-    QTest::mouseClick(help->Button1, Qt::LeftButton);
+    QTest::mouseClick(help->closeButton, Qt::LeftButton);
     EXPECT_FALSE(help->isVisible());
     window->N_GameRu->trigger();
     EXPECT_TRUE(help->isVisible());
@@ -558,27 +582,28 @@ QAccessibleInterface* Accessible(QObject* object) {
 // names the box and the counter by their captions and reads the count.
 TEST(TallycardAccessibility, CardsCaptionsAndCounterAsAScreenReaderSeesThem) {
     TFrm_Point window;
-    for (TCardImage* card : {window.Image1, window.Image2, window.Image3, window.Image4}) {
+    for (TCardImage* card : window.cardImages) {
         EXPECT_EQ(Accessible(card)->role(), QAccessible::Graphic);
         EXPECT_EQ(Accessible(card)->text(QAccessible::Name), QStringLiteral("Face-down card"));
     }
-    EXPECT_EQ(Accessible(window.Image4)->text(QAccessible::Description), QStringLiteral("Card 1 from the left"));
+    EXPECT_EQ(Accessible(window.cardImages[3])->text(QAccessible::Description), QStringLiteral("Card 1 from the left"));
     tk::Random::Script({0, 12, 9, 4});  // ranks 1, 13, 10 and 5
     window.N_StartClick();
     const std::pair<TCardImage*, const char*> dealt[] = {
-        {window.Image1, "Ace of hearts"},
-        {window.Image2, "King of diamonds"},
-        {window.Image3, "Ten of clubs"},
-        {window.Image4, "Five of hearts"},
+        {window.cardImages[0], "Ace of hearts"},
+        {window.cardImages[1], "King of diamonds"},
+        {window.cardImages[2], "Ten of clubs"},
+        {window.cardImages[3], "Five of hearts"},
     };
     for (const auto& [card, name] : dealt) EXPECT_EQ(Accessible(card)->text(QAccessible::Name), name);
-    EXPECT_EQ(Accessible(window.Image1)->text(QAccessible::Description), "Card 4 from the left, counts as 1");
-    EXPECT_EQ(Accessible(window.Image2)->text(QAccessible::Description), "Card 3 from the left, counts as 1");
-    EXPECT_EQ(Accessible(window.Image3)->text(QAccessible::Description), "Card 2 from the left, counts as 10");
-    EXPECT_EQ(Accessible(window.Image4)->text(QAccessible::Description), "Card 1 from the left, counts as 5");
+    EXPECT_EQ(Accessible(window.cardImages[0])->text(QAccessible::Description), "Card 4 from the left, counts as 1");
+    EXPECT_EQ(Accessible(window.cardImages[1])->text(QAccessible::Description), "Card 3 from the left, counts as 1");
+    EXPECT_EQ(Accessible(window.cardImages[2])->text(QAccessible::Description), "Card 2 from the left, counts as 10");
+    EXPECT_EQ(Accessible(window.cardImages[3])->text(QAccessible::Description), "Card 1 from the left, counts as 5");
 
     // Each caption labels what it stands by, and is labelled so in turn.
-    const std::pair<QLabel*, QWidget*> captions[] = {{window.Label2, window.E_Point}, {window.Label1, window.Lab_Time}};
+    const std::pair<QLabel*, QWidget*> captions[] = {{window.expressionCaptionLabel, window.E_Point},
+                                                     {window.timeCaptionLabel, window.Lab_Time}};
     for (const auto& [caption, target] : captions) {
         const auto labels = Accessible(target)->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
