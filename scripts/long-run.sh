@@ -27,12 +27,11 @@ for player in $(find build/asan -name '*_random_player' -type f -perm -u+x | sor
 done
 echo "random players: $total events, no failure"
 
-if [ -f slider/CMakeLists.txt ]; then
-  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DGAMES_SANITIZE=thread -DGAMES_PROGRAMS=slider \
-    -DGAMES_BUILD_BENCHMARKS=OFF > /dev/null
-  cmake --build build/tsan -j2 --target slider_thread_tests
-  build/tsan/slider/slider_thread_tests --gtest_repeat=20 --gtest_brief=1
-fi
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DGAMES_SANITIZE=thread -DGAMES_PROGRAMS=slider \
+  -DGAMES_BUILD_BENCHMARKS=OFF > /dev/null
+cmake --build build/tsan -j2 --target toolkit_thread_tests slider_thread_tests
+build/tsan/shared/tests/toolkit_thread_tests --gtest_repeat=20 --gtest_brief=1
+build/tsan/slider/slider_thread_tests --gtest_repeat=20 --gtest_brief=1
 
 if [ -f tallycard/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DGAMES_BUILD_FUZZERS=ON \
