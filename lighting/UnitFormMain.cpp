@@ -18,11 +18,15 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setCursor(Qt::PointingHandCursor);
 
     // The design's captions; SetEnglishCaptions replaces them before the window is shown.
-    N1 = menuBar()->addAction(QStringLiteral("规则"));
-    N2 = menuBar()->addAction(QStringLiteral("重新开始"));
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    ruleAction = menuBar()->addAction(QStringLiteral("规则"));
+    ruleAction->setObjectName(QStringLiteral("N1"));
+    restartAction = menuBar()->addAction(QStringLiteral("重新开始"));
+    restartAction->setObjectName(QStringLiteral("N2"));
     NAbout = menuBar()->addAction(QStringLiteral("关于"));
-    connect(N1, &QAction::triggered, this, &TFormMain::N1Click);
-    connect(N2, &QAction::triggered, this, &TFormMain::N2Click);
+    NAbout->setObjectName(QStringLiteral("NAbout"));
+    connect(ruleAction, &QAction::triggered, this, &TFormMain::RuleClick);
+    connect(restartAction, &QAction::triggered, this, &TFormMain::RestartClick);
     connect(NAbout, &QAction::triggered, this, &TFormMain::NAboutClick);
 
     client_ = new QWidget(this);
@@ -39,7 +43,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
         panel->setAccessibleName(QStringLiteral("Panel %1, row %2, column %3").arg(n).arg(row + 1).arg(column + 1));
         panel->setAccessibleDescription(QStringLiteral("white"));
         panel->SetOnClick([this](tk::Panel* sender) { PanelClick(sender); });
-        designPanels_[n] = panel;
+        panels_[n] = panel;
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -55,55 +59,38 @@ void TFormMain::FormCreate() {
 
 void TFormMain::SetEnglishCaptions() {
     setWindowTitle(QStringLiteral("Lighting Grid Game"));
-    N1->setText(QStringLiteral("Rule"));
-    N2->setText(QStringLiteral("Resume"));
+    ruleAction->setText(QStringLiteral("Rule"));
+    restartAction->setText(QStringLiteral("Resume"));
     NAbout->setText(QStringLiteral("About"));
 }
 
+tk::Panel* TFormMain::PanelOf(int n) const {
+    return panels_[n];
+}
+
 void TFormMain::ResetCells() {
-    for (int n = 1; n <= CellCount; ++n) {
-        Panels[n] = designPanels_[n];
-        Panels[n]->SetTag(n);
-        States[n] = 0;
-    }
+    for (int n = 1; n <= CellCount; ++n) panels_[n]->SetTag(n);
+    grid_.Clear();
 }
 
-void TFormMain::Change(int n) {
-    States[n] ^= 1;
-    Panels[n]->SetColor(States[n] == 1 ? tk::RGB(0, 0, 0) : tk::RGB(255, 255, 255));
-    ShowStateToScreenReaders(n);
-}
-
-void TFormMain::ShowStateToScreenReaders(int n) {
-    Panels[n]->setAccessibleDescription(States[n] == 1 ? QStringLiteral("black") : QStringLiteral("white"));
-    if (auto* panel = qobject_cast<TLightPanel*>(Panels[n]))
-        panel->AnnounceState();
+void TFormMain::ShowCell(int n) {
+    const bool black = grid_.IsBlack(n);
+    panels_[n]->SetColor(black ? tk::RGB(0, 0, 0) : tk::RGB(255, 255, 255));
+    panels_[n]->setAccessibleDescription(black ? QStringLiteral("black") : QStringLiteral("white"));
+    panels_[n]->AnnounceState();
 }
 
 bool TFormMain::CheckWin() const {
-    for (int n = 1; n <= CellCount; ++n) {
-        if (States[n] == 0)
-            return false;
-    }
-    return true;
+    return grid_.CheckWin();
 }
 
 void TFormMain::PanelClick(tk::Panel* sender) {
-    const int n = sender->Tag();
-    Change(n);
-    if (n > 5)
-        Change(n - 5);
-    if (n < 21)
-        Change(n + 5);
-    if (n % 5 != 0)
-        Change(n + 1);
-    if (n % 5 != 1)
-        Change(n - 1);
+    for (int n : grid_.Click(sender->Tag())) ShowCell(n);
     if (CheckWin())
         tk::ShowMessage(this, QStringLiteral("You win!"));
 }
 
-void TFormMain::N1Click() {
+void TFormMain::RuleClick() {
     tk::MessageBox(this,
                    QStringLiteral("Click on a grid, it will be surrounded by four grid of colors from \r"
                                   "white to black or from black to white. Check all changed \r"
@@ -111,12 +98,9 @@ void TFormMain::N1Click() {
                    QStringLiteral("Rules of the game"), tk::MsgIcon::None, tk::MsgButtons::Ok);
 }
 
-void TFormMain::N2Click() {
+void TFormMain::RestartClick() {
     ResetCells();
-    for (int n = 1; n <= CellCount; ++n) {
-        Panels[n]->SetColor(tk::RGB(255, 255, 255));
-        ShowStateToScreenReaders(n);
-    }
+    for (int n = 1; n <= CellCount; ++n) ShowCell(n);
 }
 
 void TFormMain::NAboutClick() {

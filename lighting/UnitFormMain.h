@@ -1,11 +1,13 @@
 #pragma once
 
+#include "LightGrid.h"
+
 #include <QMainWindow>
 
 #include <array>
-#include <cstdint>
 
 class QAction;
+class TLightPanel;
 namespace tk {
 class Panel;
 }
@@ -15,40 +17,39 @@ class Panel;
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int CellCount = 25;
+    static constexpr int CellCount = TLightGrid::CellCount;
     static constexpr int ClientWidth = 250;
     static constexpr int ClientHeight = 249;
 
     explicit TFormMain(QWidget* parent = nullptr);
 
-    // Switches cell n (1 to 25).
-    void Change(int n);
     // True when all 25 cells are black.
     bool CheckWin() const;
     // The click event of every panel; the sender's tag is its cell number.
     void PanelClick(tk::Panel* sender);
-    void N1Click();
-    void N2Click();
+    void RuleClick();
+    void RestartClick();
     void NAboutClick();
 
-    // Cell n's panel and state (0 white, 1 black), index 1 to 25.
-    tk::Panel* PanelOf(int n) const { return Panels[n]; }
-    std::uint8_t StateOf(int n) const { return States[n]; }
+    // Cell n's panel, n from 1 to 25.
+    tk::Panel* PanelOf(int n) const;
+    const TLightGrid& Grid() const { return grid_; }
     QWidget* ClientArea() const { return client_; }
 
-    QAction* N1 = nullptr;
-    QAction* N2 = nullptr;
+    QAction* ruleAction = nullptr;
+    // Captioned "Resume", as the design has it; it starts the board afresh.
+    QAction* restartAction = nullptr;
     QAction* NAbout = nullptr;
 
 private:
     void FormCreate();
     void SetEnglishCaptions();
     void ResetCells();
-    void ShowStateToScreenReaders(int n);
+    // Gives panel n the colour of cell n and tells screen readers.
+    void ShowCell(int n);
 
+    TLightGrid grid_;
     // Index 1 to 25 as the cells are numbered; entry 0 is unused.
-    std::array<tk::Panel*, CellCount + 1> Panels{};
-    std::array<std::uint8_t, CellCount + 1> States{};
-    std::array<tk::Panel*, CellCount + 1> designPanels_{};
+    std::array<TLightPanel*, CellCount + 1> panels_{};
     QWidget* client_ = nullptr;
 };

@@ -20,71 +20,72 @@ constexpr int SheetRows = 6;
 class TSnakeList::DrawingScope {
 public:
     explicit DrawingScope(TSnakeList& list) : list_(list) {
-        if (list_.FScopeDepth++ == 0 && list_.FCanvas) {
-            canvas_ = list_.FCanvas;
-            canvas_->BeginUpdate();
+        if (list_.scopeDepth_++ == 0 && list_.canvas_) {
+            updating_ = list_.canvas_;
+            updating_->BeginUpdate();
             list_.CheckScreen();
         }
     }
     ~DrawingScope() {
-        if (--list_.FScopeDepth > 0)
+        if (--list_.scopeDepth_ > 0)
             return;
         list_.Flush();
-        if (canvas_)
-            canvas_->EndUpdate();
+        if (updating_)
+            updating_->EndUpdate();
     }
     DrawingScope(const DrawingScope&) = delete;
     DrawingScope& operator=(const DrawingScope&) = delete;
 
 private:
     TSnakeList& list_;
-    tk::Canvas* canvas_ = nullptr;
+    // The canvas this scope opened an update on, if it is the outermost one.
+    tk::Canvas* updating_ = nullptr;
 };
 
 TSnakeList::TSnakeList(const tk::Canvas& sheet, std::int32_t boardLeft, std::int32_t boardTop, std::int32_t boardRight,
                        std::int32_t boardBottom) {
-    FSheet.SetOnChange([this] { SheetChanged(); });
-    FSheet.Assign(sheet);
-    FBoardLeft = boardLeft;
-    FBoardTop = boardTop;
-    FBoardRight = boardRight;
-    FBoardBottom = boardBottom;
+    sheet_.SetOnChange([this] { SheetChanged(); });
+    sheet_.Assign(sheet);
+    boardLeft_ = boardLeft;
+    boardTop_ = boardTop;
+    boardRight_ = boardRight;
+    boardBottom_ = boardBottom;
     ForgetScreen(LookUnknown);
-    FCrashCount = 0;
+    crashCount_ = 0;
     // The window starts the game when it has drawn the board.
-    FTimer.SetEnabled(false);
-    FTimer.SetOnTimer([this] { TimerTick(&FTimer); });
-    FShowGrid = true;
+    timer_.SetEnabled(false);
+    timer_.SetOnTimer([this] { TimerTick(&timer_); });
+    showGrid_ = true;
     Reset();
 }
 
 TSnakeList::~TSnakeList() {
-    FTimer.SetEnabled(false);
+    timer_.SetEnabled(false);
     Cells.clear();
-    FCanvas = nullptr;
+    canvas_ = nullptr;
 }
 
 void TSnakeList::SetRunning(bool value) {
-    if (value != FTimer.Enabled())
-        FTimer.SetEnabled(value);
+    if (value != timer_.Enabled())
+        timer_.SetEnabled(value);
 }
 
 void TSnakeList::SetInterval(std::uint32_t value) {
-    if (value != FTimer.Interval())
-        FTimer.SetInterval(value);
+    if (value != timer_.Interval())
+        timer_.SetInterval(value);
 }
 
 void TSnakeList::SheetChanged() {
-    FTileSize = FSheet.Bitmap().Width() / 4;
+    tileSize_ = sheet_.Bitmap().Width() / 4;
     // Cells drawn from the old sheet no longer match the new one.
-    FComposedValid = false;
+    composedValid_ = false;
     ForgetScreen(LookUnknown);
 }
 
 void TSnakeList::SetCanvas(tk::Canvas* canvas) {
-    FCanvas = canvas;
+    canvas_ = canvas;
     ForgetScreen(LookUnknown);
-    FShownCanvas = canvas;
+    shownCanvas_ = canvas;
 }
 
 void TSnakeList::Reset() {
@@ -92,12 +93,12 @@ void TSnakeList::Reset() {
     EraseCells();
     Cells.clear();
     // The head is built from the right bound in both coordinates, as the game always has.
-    Cells.emplace_back(FBoardRight / 2, FBoardRight / 2, 0, 1);
-    Cells.emplace_back(FBoardRight / 2, FBoardRight / 2, 3, 1);
+    Cells.emplace_back(boardRight_ / 2, boardRight_ / 2, 0, 1);
+    Cells.emplace_back(boardRight_ / 2, boardRight_ / 2, 3, 1);
     tk::Random::Randomize();
     // Row before column here; a new food in the tick draws them the other way round.
-    const std::int32_t foodY = tk::Random::Next(FBoardBottom - FBoardTop) + FBoardTop;
-    const std::int32_t foodX = tk::Random::Next(FBoardRight - FBoardLeft) + FBoardLeft;
+    const std::int32_t foodY = tk::Random::Next(boardBottom_ - boardTop_) + boardTop_;
+    const std::int32_t foodX = tk::Random::Next(boardRight_ - boardLeft_) + boardLeft_;
     Cells.emplace_back(foodX, foodY, 5, 0);
     MoveSnake();
 }
@@ -139,8 +140,8 @@ void TSnakeList::TurnByKey(std::uint16_t key) {
 void TSnakeList::CheckCrash() {
     const TSnake& head = Cells[0];
     const bool wall =
-        (head.Direction == 0 && head.X - 1 < FBoardLeft) || (head.Direction == 1 && head.Y - 1 < FBoardTop) ||
-        (head.Direction == 2 && head.X + 2 > FBoardRight) || (head.Direction == 3 && head.Y + 2 > FBoardBottom);
+        (head.Direction == 0 && head.X - 1 < boardLeft_) || (head.Direction == 1 && head.Y - 1 < boardTop_) ||
+        (head.Direction == 2 && head.X + 2 > boardRight_) || (head.Direction == 3 && head.Y + 2 > boardBottom_);
     bool body = false;
     for (int i = 1; i <= Count() - 2; ++i) {
         if (Cells[i].X == head.X && Cells[i].Y == head.Y) {
@@ -152,12 +153,12 @@ void TSnakeList::CheckCrash() {
     // counts one collision per tick, like any other: counting both would
     // step over 5, and the game would never fail.
     if (wall || body)
-        ++FCrashCount;
-    if (FCrashCount >= 1 && FCrashCount <= 4) {
+        ++crashCount_;
+    if (crashCount_ >= 1 && crashCount_ <= 4) {
         SetInterval(500);
         for (int i = 1; i <= Count() - 2; ++i) {
             Cells[i].SpriteRow = 4;
-            Cells[i].Direction = static_cast<std::uint8_t>(FCrashCount - 1);
+            Cells[i].Direction = static_cast<std::uint8_t>(crashCount_ - 1);
         }
     }
 }
@@ -165,13 +166,13 @@ void TSnakeList::CheckCrash() {
 void TSnakeList::Step() {
     DrawingScope scope(*this);
     CheckCrash();
-    if (FCrashCount < 4)
+    if (crashCount_ < 4)
         EraseCells();
-    if (FCrashCount == 0)
+    if (crashCount_ == 0)
         MoveSnake();
-    if (FShowGrid)
+    if (showGrid_)
         DrawGrid();
-    if (FCrashCount < 4)
+    if (crashCount_ < 4)
         DrawCells();
 }
 
@@ -193,13 +194,13 @@ void TSnakeList::TimerTick(tk::Timer* sender) {
     if (Cells.front().X == Cells.back().X && Cells.front().Y == Cells.back().Y) {
         Grow();
         // Column before row here; Reset draws them the other way round.
-        const std::int32_t foodX = tk::Random::Next(FBoardRight - FBoardLeft) + FBoardLeft;
-        const std::int32_t foodY = tk::Random::Next(FBoardBottom - FBoardTop) + FBoardTop;
+        const std::int32_t foodX = tk::Random::Next(boardRight_ - boardLeft_) + boardLeft_;
+        const std::int32_t foodY = tk::Random::Next(boardBottom_ - boardTop_) + boardTop_;
         Cells.emplace_back(foodX, foodY, 5, 0);
         if (Interval() > 100u)
             SetInterval(Interval() - 20u);
     }
-    if (FCrashCount == 5) {
+    if (crashCount_ == 5) {
         DrawFailed();
         SetRunning(false);
     }
@@ -216,38 +217,38 @@ void TSnakeList::TimerTick(tk::Timer* sender) {
 // with or without grid lines under it.
 
 int TSnakeList::CellIndex(std::int32_t x, std::int32_t y) const {
-    if (x < FBoardLeft || x >= FBoardRight || y < FBoardTop || y >= FBoardBottom)
+    if (x < boardLeft_ || x >= boardRight_ || y < boardTop_ || y >= boardBottom_)
         return -1;
-    return (y - FBoardTop) * (FBoardRight - FBoardLeft) + (x - FBoardLeft);
+    return (y - boardTop_) * (boardRight_ - boardLeft_) + (x - boardLeft_);
 }
 
 void TSnakeList::ForgetScreen(Look look) {
-    const std::size_t cells = static_cast<std::size_t>(std::max(0, FBoardRight - FBoardLeft)) *
-                              static_cast<std::size_t>(std::max(0, FBoardBottom - FBoardTop));
-    FShown.assign(cells, look);
-    FPending.assign(cells, look);
-    FOuterShown = false;
-    FOuterPending = false;
-    FStatusShown.reset();
+    const std::size_t cells = static_cast<std::size_t>(std::max(0, boardRight_ - boardLeft_)) *
+                              static_cast<std::size_t>(std::max(0, boardBottom_ - boardTop_));
+    shown_.assign(cells, look);
+    pending_.assign(cells, look);
+    outerShown_ = false;
+    outerPending_ = false;
+    statusShown_.reset();
 }
 
 void TSnakeList::CheckScreen() {
-    const tk::Color brush = FCanvas->BrushColor();
-    if (FCanvas != FShownCanvas || brush != FShownBrush) {
+    const tk::Color brush = canvas_->BrushColor();
+    if (canvas_ != shownCanvas_ || brush != shownBrush_) {
         ForgetScreen(LookUnknown);
-        FShownCanvas = FCanvas;
-        FShownBrush = brush;
+        shownCanvas_ = canvas_;
+        shownBrush_ = brush;
     }
-    if (!FComposedValid || FComposedBrush != brush)
+    if (!composedValid_ || composedBrush_ != brush)
         ComposeSprites();
 }
 
 void TSnakeList::ComposeSprites() {
-    const tk::Canvas& sheet = FSheet.Bitmap();
-    const int t = FTileSize;
-    const tk::Color brush = FCanvas->BrushColor();
+    const tk::Canvas& sheet = sheet_.Bitmap();
+    const int t = tileSize_;
+    const tk::Color brush = canvas_->BrushColor();
     for (int base = 0; base < 2; ++base) {
-        tk::Canvas& composed = FComposed[base];
+        tk::Canvas& composed = composed_[base];
         composed.SetSize((SheetColumns + 1) * t, SheetRows * t);
         composed.FillRect({0, 0, composed.Width(), composed.Height()}, brush);
         for (int row = 0; row < SheetRows; ++row) {
@@ -264,24 +265,24 @@ void TSnakeList::ComposeSprites() {
         }
     }
     for (int sprite = 0; sprite < 2 * SheetColumns * SheetRows; ++sprite) {
-        FSpriteX[sprite] = (sprite / SheetRows) % SheetColumns * t;
-        FSpriteY[sprite] = sprite % SheetRows * t;
+        spriteX_[sprite] = (sprite / SheetRows) % SheetColumns * t;
+        spriteY_[sprite] = sprite % SheetRows * t;
     }
-    FComposedBrush = brush;
-    FComposedValid = true;
+    composedBrush_ = brush;
+    composedValid_ = true;
 }
 
 void TSnakeList::PaintEdges(std::int32_t x, std::int32_t y) {
-    const int t = FTileSize;
-    FCanvas->FillRect({x * t, y * t, x * t + t, y * t + 1}, GridColor);
-    FCanvas->FillRect({x * t, y * t, x * t + 1, y * t + t}, GridColor);
+    const int t = tileSize_;
+    canvas_->FillRect({x * t, y * t, x * t + t, y * t + 1}, GridColor);
+    canvas_->FillRect({x * t, y * t, x * t + 1, y * t + t}, GridColor);
 }
 
 void TSnakeList::PaintCell(int index, std::int32_t x, std::int32_t y) {
-    const Look want = FPending[index];
-    const Look was = FShown[index];
-    FShown[index] = want;
-    const int t = FTileSize;
+    const Look want = pending_[index];
+    const Look was = shown_[index];
+    shown_[index] = want;
+    const int t = tileSize_;
     const tk::Rect target{x * t, y * t, x * t + t, y * t + t};
     const Look content = want & ~LookEdges;
     const bool edges = (want & LookEdges) != 0;
@@ -293,80 +294,80 @@ void TSnakeList::PaintCell(int index, std::int32_t x, std::int32_t y) {
     }
     if (content == LookBlank) {
         if (edges)
-            FCanvas->CopyRect(target, FComposed[1], {SheetColumns * t, 0, SheetColumns * t + t, t});
+            canvas_->CopyRect(target, composed_[1], {SheetColumns * t, 0, SheetColumns * t + t, t});
         else
-            FCanvas->FillRect(target);
+            canvas_->FillRect(target);
         return;
     }
     const int sprite = content - LookSprite;
     const int base = sprite >= SheetColumns * SheetRows ? 1 : 0;
-    const int sx = FSpriteX[sprite];
-    const int sy = FSpriteY[sprite];
-    FCanvas->CopyRect(target, FComposed[base], {sx, sy, sx + t, sy + t});
+    const int sx = spriteX_[sprite];
+    const int sy = spriteY_[sprite];
+    canvas_->CopyRect(target, composed_[base], {sx, sy, sx + t, sy + t});
     if (edges)
         PaintEdges(x, y);
 }
 
 void TSnakeList::Flush() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
     int index = 0;
-    for (std::int32_t y = FBoardTop; y < FBoardBottom; ++y)
-        for (std::int32_t x = FBoardLeft; x < FBoardRight; ++x, ++index)
-            if (FPending[index] != FShown[index])
+    for (std::int32_t y = boardTop_; y < boardBottom_; ++y)
+        for (std::int32_t x = boardLeft_; x < boardRight_; ++x, ++index)
+            if (pending_[index] != shown_[index])
                 PaintCell(index, x, y);
-    if (FOuterPending && !FOuterShown) {
-        const int t = FTileSize;
-        FCanvas->FillRect({FBoardRight * t, FBoardTop * t, FBoardRight * t + 1, FBoardBottom * t}, GridColor);
-        FCanvas->FillRect({FBoardLeft * t, FBoardBottom * t, FBoardRight * t, FBoardBottom * t + 1}, GridColor);
-        FOuterShown = true;
+    if (outerPending_ && !outerShown_) {
+        const int t = tileSize_;
+        canvas_->FillRect({boardRight_ * t, boardTop_ * t, boardRight_ * t + 1, boardBottom_ * t}, GridColor);
+        canvas_->FillRect({boardLeft_ * t, boardBottom_ * t, boardRight_ * t, boardBottom_ * t + 1}, GridColor);
+        outerShown_ = true;
     }
-    FOuterPending = false;
+    outerPending_ = false;
 }
 
 void TSnakeList::DrawOffBoard(const TSnake& cell, bool erase) {
     // Outside the board nothing is recorded: paint what waits first, then this
     // at once, over whatever lies there (the frame, the outer grid lines).
     Flush();
-    const int t = FTileSize;
+    const int t = tileSize_;
     if (erase) {
-        FCanvas->FillRect({cell.X * t, cell.Y * t, cell.X * t + t, cell.Y * t + t});
+        canvas_->FillRect({cell.X * t, cell.Y * t, cell.X * t + t, cell.Y * t + t});
     } else {
         const int sx = cell.Direction * t;
         const int sy = cell.SpriteRow * t;
-        FCanvas->DrawKeyed(cell.X * t, cell.Y * t, FSheet.Bitmap(), {sx, sy, sx + t, sy + t}, tk::clKey);
+        canvas_->DrawKeyed(cell.X * t, cell.Y * t, sheet_.Bitmap(), {sx, sy, sx + t, sy + t}, tk::clKey);
     }
-    FOuterShown = false;
-    FStatusShown.reset();
+    outerShown_ = false;
+    statusShown_.reset();
 }
 
 void TSnakeList::EraseCells() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
     DrawingScope scope(*this);
     for (const TSnake& cell : Cells) {
         const int index = CellIndex(cell.X, cell.Y);
         if (index >= 0)
-            FPending[index] = LookBlank;
+            pending_[index] = LookBlank;
         else
             DrawOffBoard(cell, true);
     }
 }
 
 void TSnakeList::DrawCells() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
     DrawingScope scope(*this);
     // Food first and head last, so that the head shows on a shared cell.
     for (int i = Count() - 1; i >= 0; --i) {
         const TSnake& cell = Cells[i];
-        FCanvas->SetTransparentText(true);
+        canvas_->SetTransparentText(true);
         const int index = CellIndex(cell.X, cell.Y);
         if (index < 0) {
             DrawOffBoard(cell, false);
             continue;
         }
-        Look& look = FPending[index];
+        Look& look = pending_[index];
         const bool known = cell.Direction < SheetColumns && cell.SpriteRow >= 0 && cell.SpriteRow < SheetRows;
         if (known && (look == LookBlank || look == (LookBlank | LookEdges))) {
             const int base = look == LookBlank ? 0 : 1;
@@ -376,99 +377,99 @@ void TSnakeList::DrawCells() {
         // A sprite over another sprite (the head on the food) goes on at once,
         // over what the cell shows by then.
         PaintCell(index, cell.X, cell.Y);
-        const int t = FTileSize;
+        const int t = tileSize_;
         const int sx = cell.Direction * t;
         const int sy = cell.SpriteRow * t;
-        FCanvas->DrawKeyed(cell.X * t, cell.Y * t, FSheet.Bitmap(), {sx, sy, sx + t, sy + t}, tk::clKey);
-        FShown[index] = LookUnknown;
-        FPending[index] = LookUnknown;
+        canvas_->DrawKeyed(cell.X * t, cell.Y * t, sheet_.Bitmap(), {sx, sy, sx + t, sy + t}, tk::clKey);
+        shown_[index] = LookUnknown;
+        pending_[index] = LookUnknown;
     }
 }
 
 void TSnakeList::DrawGrid() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
     DrawingScope scope(*this);
     // The lines lie on every cell's top and left edge, and the last two along
     // the board's right and bottom edge, end points excluded.
-    for (Look& look : FPending) look |= LookEdges;
-    FOuterPending = true;
-    FCanvas->SetPenColor(tk::clBlack);
+    for (Look& look : pending_) look |= LookEdges;
+    outerPending_ = true;
+    canvas_->SetPenColor(tk::clBlack);
 }
 
 void TSnakeList::SetShowGrid(bool value) {
-    if (FShowGrid && value)
+    if (showGrid_ && value)
         return;
     DrawingScope scope(*this);
-    FShowGrid = value;
-    if (FCanvas) {
+    showGrid_ = value;
+    if (canvas_) {
         if (value) {
             DrawGrid();
         } else {
             // The fill of the playing area covers exactly its cells, not the last two lines.
-            std::fill(FPending.begin(), FPending.end(), LookBlank);
+            std::fill(pending_.begin(), pending_.end(), LookBlank);
         }
     }
     DrawCells();
 }
 
 void TSnakeList::DrawFrame() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
-    FCanvas->Rectangle({FBoardLeft * FTileSize - 1, FBoardTop * FTileSize - 1, FBoardRight * FTileSize + 2,
-                        FBoardBottom * FTileSize + 2});
+    canvas_->Rectangle({boardLeft_ * tileSize_ - 1, boardTop_ * tileSize_ - 1, boardRight_ * tileSize_ + 2,
+                        boardBottom_ * tileSize_ + 2});
     // The frame's fill has cleared every cell and the outer grid lines.
     ForgetScreen(LookBlank);
-    FShownCanvas = FCanvas;
-    FShownBrush = FCanvas->BrushColor();
+    shownCanvas_ = canvas_;
+    shownBrush_ = canvas_->BrushColor();
 }
 
 void TSnakeList::DrawFailed() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
     Flush();
-    FCanvas->SetFontSize(30);
+    canvas_->SetFontSize(30);
     const QString text = QStringLiteral("failed!");
-    const int w = FCanvas->TextWidth(text);
-    const int h = FCanvas->TextHeight(QStringLiteral("W"));
+    const int w = canvas_->TextWidth(text);
+    const int h = canvas_->TextHeight(QStringLiteral("W"));
     // Across by the text's height and down by half its width: that is where the game has always put it.
-    FCanvas->TextOut((FBoardRight * FTileSize) / 2 - h, (FBoardBottom * FTileSize) / 2 - w / 2, text);
+    canvas_->TextOut((boardRight_ * tileSize_) / 2 - h, (boardBottom_ * tileSize_) / 2 - w / 2, text);
     // The text lies over cells and grid lines alike.
     ForgetScreen(LookUnknown);
 }
 
 void TSnakeList::DrawStatus() {
-    if (!FCanvas)
+    if (!canvas_)
         return;
-    FCanvas->SetFontSize(10);
-    const int h = FCanvas->TextHeight(QStringLiteral("W"));
+    canvas_->SetFontSize(10);
+    const int h = canvas_->TextHeight(QStringLiteral("W"));
     const int score = (Count() - 3) * 5;
     const int length = Count() - 2;
     StatusLook look{QString::asprintf("Score:%d  length:%d Prompt: Arrow keys:Control direction  Enter:Pause/Continue",
                                       score, length),
-                    FCanvas->FontName(),
-                    FCanvas->FontSize(),
-                    FCanvas->FontColor(),
-                    FCanvas->BrushColor(),
-                    FCanvas->TransparentText(),
-                    FCanvas->Width()};
-    if (look.text != FStatusText) {
-        FStatusText = look.text;
-        if (FOnStatusChange)
-            FOnStatusChange();
+                    canvas_->FontName(),
+                    canvas_->FontSize(),
+                    canvas_->FontColor(),
+                    canvas_->BrushColor(),
+                    canvas_->TransparentText(),
+                    canvas_->Width()};
+    if (look.text != statusText_) {
+        statusText_ = look.text;
+        if (onStatusChange_)
+            onStatusChange_();
     }
     // The strip is the same picture whenever these are the same: nothing else
     // draws on it while it lies above the frame.
-    if (FStatusShown && *FStatusShown == look)
+    if (statusShown_ && *statusShown_ == look)
         return;
     Flush();
     // With 10-pixel tiles the line runs on past the board's right edge; the
     // strip is cleared as far as the image goes, or each new score would be
     // printed over the old line's tail.
-    FCanvas->FillRect({0, 0, std::max(FBoardRight * FTileSize, FCanvas->Width()), h});
-    FCanvas->TextOut(FBoardLeft * FTileSize - 1, 0, look.text);
-    if (h <= FBoardTop * FTileSize - 1)
-        FStatusShown = look;
+    canvas_->FillRect({0, 0, std::max(boardRight_ * tileSize_, canvas_->Width()), h});
+    canvas_->TextOut(boardLeft_ * tileSize_ - 1, 0, look.text);
+    if (h <= boardTop_ * tileSize_ - 1)
+        statusShown_ = look;
     else
-        FStatusShown.reset();
+        statusShown_.reset();
 }

@@ -40,26 +40,26 @@ public:
     const TSnake& Items(int index) const { return Cells.at(static_cast<std::size_t>(index)); }
 
     // Assigning a new bitmap to the sheet recomputes TileSize.
-    tk::Picture& Sheet() { return FSheet; }
+    tk::Picture& Sheet() { return sheet_; }
     // Borrowed, never released here.
-    tk::Canvas* Canvas() const { return FCanvas; }
+    tk::Canvas* Canvas() const { return canvas_; }
     void SetCanvas(tk::Canvas* canvas);
 
-    bool Running() const { return FTimer.Enabled(); }
+    bool Running() const { return timer_.Enabled(); }
     void SetRunning(bool value);
     // Milliseconds between ticks.
-    std::uint32_t Interval() const { return FTimer.Interval(); }
+    std::uint32_t Interval() const { return timer_.Interval(); }
     void SetInterval(std::uint32_t value);
     // Lets tests and the window fire a tick as the event loop would.
-    tk::Timer& Timer() { return FTimer; }
+    tk::Timer& Timer() { return timer_; }
 
-    std::int32_t BoardLeft() const { return FBoardLeft; }
-    std::int32_t BoardTop() const { return FBoardTop; }
-    std::int32_t BoardRight() const { return FBoardRight; }
-    std::int32_t BoardBottom() const { return FBoardBottom; }
-    std::int32_t TileSize() const { return FTileSize; }
-    std::int32_t CrashCount() const { return FCrashCount; }
-    bool ShowGrid() const { return FShowGrid; }
+    std::int32_t BoardLeft() const { return boardLeft_; }
+    std::int32_t BoardTop() const { return boardTop_; }
+    std::int32_t BoardRight() const { return boardRight_; }
+    std::int32_t BoardBottom() const { return boardBottom_; }
+    std::int32_t TileSize() const { return tileSize_; }
+    std::int32_t CrashCount() const { return crashCount_; }
+    bool ShowGrid() const { return showGrid_; }
 
     void Reset();
     void Step();
@@ -70,9 +70,9 @@ public:
 
     // The text of the status line as last drawn on the canvas; empty before
     // the first one. Screen readers cannot read it off the pixels.
-    const QString& StatusText() const { return FStatusText; }
+    const QString& StatusText() const { return statusText_; }
     // Runs whenever the status line shows a different text.
-    void SetOnStatusChange(std::function<void()> handler) { FOnStatusChange = std::move(handler); }
+    void SetOnStatusChange(std::function<void()> handler) { onStatusChange_ = std::move(handler); }
 
 private:
     // What one cell of the board shows: LookUnknown, LookBlank, or a sprite
@@ -109,38 +109,38 @@ private:
     void DrawStatus();
 
     std::vector<TSnake> Cells;
-    tk::Picture FSheet;
-    tk::Canvas* FCanvas = nullptr;
-    tk::Timer FTimer;
+    tk::Picture sheet_;
+    tk::Canvas* canvas_ = nullptr;
+    tk::Timer timer_;
     // Bounds in cells: left and top inclusive, right and bottom exclusive.
-    std::int32_t FBoardLeft = 0;
-    std::int32_t FBoardTop = 0;
-    std::int32_t FBoardRight = 0;
-    std::int32_t FBoardBottom = 0;
+    std::int32_t boardLeft_ = 0;
+    std::int32_t boardTop_ = 0;
+    std::int32_t boardRight_ = 0;
+    std::int32_t boardBottom_ = 0;
     // Pixels per cell: the sheet's width div 4.
-    std::int32_t FTileSize = 0;
+    std::int32_t tileSize_ = 0;
     // 0 while playing, 1..4 while a collision is shown, 5 once failed.
-    std::int32_t FCrashCount = 0;
-    bool FShowGrid = true;
+    std::int32_t crashCount_ = 0;
+    bool showGrid_ = true;
 
     // One entry per board cell, row by row: what the canvas shows there and what it is to show.
-    std::vector<Look> FShown;
-    std::vector<Look> FPending;
+    std::vector<Look> shown_;
+    std::vector<Look> pending_;
     // Whether the right and bottom grid lines, which lie outside every cell, show / are to be drawn.
-    bool FOuterShown = false;
-    bool FOuterPending = false;
-    int FScopeDepth = 0;
+    bool outerShown_ = false;
+    bool outerPending_ = false;
+    int scopeDepth_ = 0;
     // The canvas and brush the record above was made with; another one makes it void.
-    const tk::Canvas* FShownCanvas = nullptr;
-    tk::Color FShownBrush = tk::clWhite;
+    const tk::Canvas* shownCanvas_ = nullptr;
+    tk::Color shownBrush_ = tk::clWhite;
     // The sprite sheet drawn over the background, and over the background with
     // grid lines, with a plain background tile in a fifth column.
-    tk::Canvas FComposed[2];
-    bool FComposedValid = false;
+    tk::Canvas composed_[2];
+    bool composedValid_ = false;
     // Where each sprite look lies in its composed sheet, in pixels.
-    int FSpriteX[48] = {};
-    int FSpriteY[48] = {};
-    tk::Color FComposedBrush = tk::clWhite;
+    int spriteX_[48] = {};
+    int spriteY_[48] = {};
+    tk::Color composedBrush_ = tk::clWhite;
     // The status line as last drawn, so that an unchanged one is not drawn again.
     struct StatusLook {
         QString text;
@@ -152,7 +152,7 @@ private:
         int width = 0;
         bool operator==(const StatusLook&) const = default;
     };
-    std::optional<StatusLook> FStatusShown;
-    QString FStatusText;
-    std::function<void()> FOnStatusChange;
+    std::optional<StatusLook> statusShown_;
+    QString statusText_;
+    std::function<void()> onStatusChange_;
 };

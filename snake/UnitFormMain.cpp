@@ -16,8 +16,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-std::unique_ptr<TSnakeList> GameBoard;
-
 namespace {
 
 // The window's client area before the first game (below the menu bar).
@@ -31,18 +29,21 @@ constexpr std::int32_t BoardTop = 2;
 constexpr std::int32_t BoardRight = 39;
 constexpr std::int32_t BoardBottom = 29;
 
+// Tests and accessibility tools find a control by the name the form design gives it.
+template <typename Control>
+Control* Named(Control* control, const QString& designName) {
+    control->setObjectName(designName);
+    return control;
+}
+
 }  // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     BuildForm();
     FormCreate();
     // Sized once the menu bar has its captions: the design's client area lies below it.
-    tk::SetFixedClientSize(this, DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
+    tk::SetFixedClientSize(this, DesignClientWidth, DesignClientHeight + mainMenu->sizeHint().height());
     tk::CenterOnScreen(this);
-}
-
-TFormMain::~TFormMain() {
-    GameBoard.reset();
 }
 
 void TFormMain::BuildForm() {
@@ -53,76 +54,76 @@ void TFormMain::BuildForm() {
     font.setPixelSize(tk::PointsToPixels(8));
     setFont(font);
 
-    MainMenu1 = new QMenuBar(this);
-    setMenuBar(MainMenu1);
-    NGame = MainMenu1->addMenu(QString());
-    NNew = NGame->addAction(QString());
-    N8 = NGame->addSeparator();
-    NStyle = NGame->addMenu(QString());
-    StyleGroup = new QActionGroup(this);
-    StyleGroup->setExclusive(true);
+    mainMenu = Named(new QMenuBar(this), QStringLiteral("MainMenu1"));
+    setMenuBar(mainMenu);
+    NGame = Named(mainMenu->addMenu(QString()), QStringLiteral("NGame"));
+    NNew = Named(NGame->addAction(QString()), QStringLiteral("NNew"));
+    afterStartSeparator = Named(NGame->addSeparator(), QStringLiteral("N8"));
+    NStyle = Named(NGame->addMenu(QString()), QStringLiteral("NStyle"));
+    styleGroup_ = new QActionGroup(this);
+    styleGroup_->setExclusive(true);
     QAction** styles[] = {&NStyle1, &NStyle2, &NStyle3, &NStyle4, &NStyle5, &NStyle6};
     int tag = 1;
     for (QAction** item : styles) {
-        QAction* action = NStyle->addAction(QString());
+        QAction* action = Named(NStyle->addAction(QString()), QStringLiteral("NStyle%1").arg(tag));
         action->setCheckable(true);
         action->setData(tag++);  // the style's number, as the item's tag
-        StyleGroup->addAction(action);
+        styleGroup_->addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { NStyle1Click(action); });
         *item = action;
     }
     NStyle1->setChecked(true);
-    N3 = NGame->addSeparator();
-    NResume = NGame->addAction(QString());
-    NPause = NGame->addAction(QString());
-    NSet = MainMenu1->addMenu(QString());
-    N10 = NSet->addAction(QString());
-    N11 = NSet->addAction(QString());
+    afterStyleSeparator = Named(NGame->addSeparator(), QStringLiteral("N3"));
+    NResume = Named(NGame->addAction(QString()), QStringLiteral("NResume"));
+    NPause = Named(NGame->addAction(QString()), QStringLiteral("NPause"));
+    NSet = Named(mainMenu->addMenu(QString()), QStringLiteral("NSet"));
+    slowerAction = Named(NSet->addAction(QString()), QStringLiteral("N10"));
+    fasterAction = Named(NSet->addAction(QString()), QStringLiteral("N11"));
     // This hint was never translated; the status bar shows it as it stands.
-    N11->setStatusTip(QStringLiteral("速度加快100ms"));
-    N12 = NSet->addAction(QString());
-    N6 = NSet->addSeparator();
-    N14 = NSet->addAction(QString());
-    N15 = NSet->addSeparator();
-    NAbout = MainMenu1->addAction(QString());
-    NQuit = MainMenu1->addAction(QString());
+    fasterAction->setStatusTip(QStringLiteral("速度加快100ms"));
+    normalSpeedAction = Named(NSet->addAction(QString()), QStringLiteral("N12"));
+    afterSpeedSeparator = Named(NSet->addSeparator(), QStringLiteral("N6"));
+    gridAction = Named(NSet->addAction(QString()), QStringLiteral("N14"));
+    afterGridSeparator = Named(NSet->addSeparator(), QStringLiteral("N15"));
+    NAbout = Named(mainMenu->addAction(QString()), QStringLiteral("NAbout"));
+    NQuit = Named(mainMenu->addAction(QString()), QStringLiteral("NQuit"));
 
     connect(NNew, &QAction::triggered, this, [this] { NNewClick(); });
     connect(NResume, &QAction::triggered, this, [this] { NResumeClick(); });
     connect(NPause, &QAction::triggered, this, [this] { NPauseClick(); });
-    connect(N10, &QAction::triggered, this, [this] { N10Click(); });
-    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+    connect(slowerAction, &QAction::triggered, this, [this] { SlowerClick(); });
+    connect(fasterAction, &QAction::triggered, this, [this] { FasterClick(); });
+    connect(normalSpeedAction, &QAction::triggered, this, [this] { NormalSpeedClick(); });
+    connect(gridAction, &QAction::triggered, this, [this] { GridClick(); });
     connect(NAbout, &QAction::triggered, this, [this] { NAboutClick(); });
     connect(NQuit, &QAction::triggered, this, [this] { NQuitClick(); });
 
     // Menus are windows of their own and do not take the window's font by themselves.
     for (QMenu* menu : {NGame, NStyle, NSet}) menu->setFont(font);
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    auto* panelLayout = new QVBoxLayout(Panel1);
+    boardPanel = Named(new QFrame(this), QStringLiteral("Panel1"));
+    boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    boardPanel->setLineWidth(1);
+    auto* panelLayout = new QVBoxLayout(boardPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    Image1 = new tk::ImageView(Panel1);
+    boardImage = Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
     // The image follows the panel; its bitmap never sizes the window.
-    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image1->SetCanvas(&FBoardCanvas);
-    Image1->setAccessibleName(QStringLiteral("Snake board"));
+    boardImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    boardImage->SetCanvas(&boardCanvas_);
+    boardImage->setAccessibleName(QStringLiteral("Snake board"));
     // The board holds the focus, so that a screen reader follows its status
     // line; its keys go on to the window.
-    Image1->setFocusPolicy(Qt::StrongFocus);
-    Image1->setFocus();
+    boardImage->setFocusPolicy(Qt::StrongFocus);
+    boardImage->setFocus();
     ShowBoardText();
-    panelLayout->addWidget(Image1);
-    setCentralWidget(Panel1);
+    panelLayout->addWidget(boardImage);
+    setCentralWidget(boardPanel);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setFixedHeight(StatusBarHeight);
-    setStatusBar(StatusBar1);
+    hintBar = Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    hintBar->setSizeGripEnabled(false);
+    hintBar->setFixedHeight(StatusBarHeight);
+    setStatusBar(hintBar);
 }
 
 void TFormMain::SetEnglishCaptions() {
@@ -137,10 +138,10 @@ void TFormMain::SetEnglishCaptions() {
     NResume->setText(QStringLiteral("&Resume"));
     NPause->setText(QStringLiteral("&Pause/Continue"));
     NSet->setTitle(QStringLiteral("&Set up"));
-    N10->setText(QStringLiteral("&Deceleration 100ms"));
-    N11->setText(QStringLiteral("S&peed 100ms"));
-    N12->setText(QStringLiteral("&Normal speed (500ms)"));
-    N14->setText(QStringLiteral("&Grid(Show/Hide)"));
+    slowerAction->setText(QStringLiteral("&Deceleration 100ms"));
+    fasterAction->setText(QStringLiteral("S&peed 100ms"));
+    normalSpeedAction->setText(QStringLiteral("&Normal speed (500ms)"));
+    gridAction->setText(QStringLiteral("&Grid(Show/Hide)"));
     NAbout->setText(QStringLiteral("&About"));
     NQuit->setText(QStringLiteral("&Quit"));
 }
@@ -157,71 +158,71 @@ void TFormMain::SetOuterSize(int width, int height) {
 }
 
 void TFormMain::gamestart() {
-    GameBoard.reset();
+    gameBoard_.reset();
     // A local bitmap: released on every way out of here, the board keeps its own copy.
     const tk::Canvas sheet = tk::LoadBitmapResource(StyleName);
-    GameBoard = std::make_unique<TSnakeList>(sheet, BoardLeft, BoardTop, BoardRight, BoardBottom);
-    GameBoard->SetCanvas(&FBoardCanvas);
-    GameBoard->SetOnStatusChange([this] { ShowBoardText(); });
+    gameBoard_ = std::make_unique<TSnakeList>(sheet, BoardLeft, BoardTop, BoardRight, BoardBottom);
+    gameBoard_->SetCanvas(&boardCanvas_);
+    gameBoard_->SetOnStatusChange([this] { ShowBoardText(); });
     ShowBoardText();
     init();
-    GameBoard->Step();
-    GameBoard->SetRunning(true);
-    GameBoard->SetInterval(500);
+    gameBoard_->Step();
+    gameBoard_->SetRunning(true);
+    gameBoard_->SetInterval(500);
     GameStarted = true;
 }
 
 void TFormMain::init() {
-    const int tile = GameBoard->TileSize();
-    SetOuterSize((GameBoard->BoardLeft() + GameBoard->BoardRight()) * tile + 10,
-                 (GameBoard->BoardTop() + GameBoard->BoardBottom()) * tile + 50);
+    const int tile = gameBoard_->TileSize();
+    SetOuterSize((gameBoard_->BoardLeft() + gameBoard_->BoardRight()) * tile + 10,
+                 (gameBoard_->BoardTop() + gameBoard_->BoardBottom()) * tile + 50);
     // Lay the window out now, hidden or not, so that the image has its new size.
     layout()->invalidate();
     layout()->activate();
-    Panel1->layout()->invalidate();
-    Panel1->layout()->activate();
-    FBoardCanvas.SetSize(Image1->width(), Image1->height());
-    FBoardCanvas.FillRect({0, 0, Image1->width(), Image1->height()});
-    GameBoard->DrawFrame();
+    boardPanel->layout()->invalidate();
+    boardPanel->layout()->activate();
+    boardCanvas_.SetSize(boardImage->width(), boardImage->height());
+    boardCanvas_.FillRect({0, 0, boardImage->width(), boardImage->height()});
+    gameBoard_->DrawFrame();
 }
 
 void TFormMain::ShowBoardText() {
     // Until a status line is drawn the board tells how it is played.
-    const bool drawn = GameBoard && !GameBoard->StatusText().isEmpty();
+    const bool drawn = gameBoard_ && !gameBoard_->StatusText().isEmpty();
     const QString text =
-        drawn ? GameBoard->StatusText() : QStringLiteral("Arrow keys steer the snake; Enter pauses and continues");
+        drawn ? gameBoard_->StatusText() : QStringLiteral("Arrow keys steer the snake; Enter pauses and continues");
     // A new text reaches a screen reader with its change event, which speaks it.
-    if (Image1->accessibleDescription() != text)
-        Image1->setAccessibleDescription(text);
+    if (boardImage->accessibleDescription() != text)
+        boardImage->setAccessibleDescription(text);
 }
 
 void TFormMain::setbmp() {
-    GameBoard->SetRunning(false);
+    gameBoard_->SetRunning(false);
     if (GameStarted) {
         const tk::Canvas sheet = tk::LoadBitmapResource(StyleName);
-        GameBoard->Sheet().Assign(sheet);
+        gameBoard_->Sheet().Assign(sheet);
         init();
         const QScreen* screen = this->screen();
         const QSize screenSize = screen ? screen->geometry().size() : QSize(0, 0);
         const QSize outer = frameGeometry().size();
         move((screenSize.width() - outer.width()) / 2, (screenSize.height() - outer.height()) / 2);
     }
-    GameBoard->SetRunning(true);
+    gameBoard_->SetRunning(true);
 }
 
 void TFormMain::progexit() {
-    GameBoard.reset();
+    gameBoard_.reset();
     close();
 }
 
 void TFormMain::FormKeyDown(int key) {
     if (key == tk::VK_RETURN) {
         if (HasGame())
-            GameBoard->SetRunning(!GameBoard->Running());
+            gameBoard_->SetRunning(!gameBoard_->Running());
         return;
     }
-    if (HasGame() && GameBoard->CrashCount() == 0)
-        GameBoard->TurnByKey(static_cast<std::uint16_t>(key));
+    if (HasGame() && gameBoard_->CrashCount() == 0)
+        gameBoard_->TurnByKey(static_cast<std::uint16_t>(key));
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {
@@ -230,7 +231,7 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    GameBoard.reset();
+    gameBoard_.reset();
     QMainWindow::closeEvent(event);
 }
 
@@ -240,45 +241,45 @@ void TFormMain::NNewClick() {
 
 void TFormMain::NPauseClick() {
     if (HasGame())
-        GameBoard->SetRunning(!GameBoard->Running());
+        gameBoard_->SetRunning(!gameBoard_->Running());
 }
 
 void TFormMain::NResumeClick() {
     if (HasGame())
-        GameBoard->Reset();
+        gameBoard_->Reset();
 }
 
 void TFormMain::NStyle1Click(QAction* sender) {
     StyleName = QStringLiteral("snake") + QString::number(sender->data().toInt());
-    if (!GameBoard)
+    if (!gameBoard_)
         gamestart();
     setbmp();
 }
 
-void TFormMain::N10Click() {
-    if (!GameBoard)
+void TFormMain::SlowerClick() {
+    if (!gameBoard_)
         return;
-    if (GameBoard->Interval() < 1000u)
-        GameBoard->SetInterval(GameBoard->Interval() + 100u);
+    if (gameBoard_->Interval() < 1000u)
+        gameBoard_->SetInterval(gameBoard_->Interval() + 100u);
 }
 
-void TFormMain::N11Click() {
-    if (!GameBoard)
+void TFormMain::FasterClick() {
+    if (!gameBoard_)
         return;
-    if (GameBoard->Interval() > 100u)
-        GameBoard->SetInterval(GameBoard->Interval() - 100u);
+    if (gameBoard_->Interval() > 100u)
+        gameBoard_->SetInterval(gameBoard_->Interval() - 100u);
     else
-        GameBoard->SetInterval(1);
+        gameBoard_->SetInterval(1);
 }
 
-void TFormMain::N12Click() {
-    if (GameBoard)
-        GameBoard->SetInterval(500);
+void TFormMain::NormalSpeedClick() {
+    if (gameBoard_)
+        gameBoard_->SetInterval(500);
 }
 
-void TFormMain::N14Click() {
+void TFormMain::GridClick() {
     if (HasGame())
-        GameBoard->SetShowGrid(!GameBoard->ShowGrid());
+        gameBoard_->SetShowGrid(!gameBoard_->ShowGrid());
 }
 
 void TFormMain::NAboutClick() {

@@ -14,23 +14,21 @@ class QFrame;
 class QMenu;
 class QStatusBar;
 
-// The current board, owned by this unit; none until the first game.
-extern std::unique_ptr<TSnakeList> GameBoard;
-
 // The Snake window: the board in an image, the menus, the keys.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget* parent = nullptr);
-    ~TFormMain() override;
 
-    QFrame* Panel1 = nullptr;
-    tk::ImageView* Image1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
+    // The controls of the form design; each carries its design name as its object name.
+    QFrame* boardPanel = nullptr;
+    tk::ImageView* boardImage = nullptr;
+    // Shows the hint of a highlighted menu item.
+    QStatusBar* hintBar = nullptr;
+    QMenuBar* mainMenu = nullptr;
     QMenu* NGame = nullptr;
     QAction* NNew = nullptr;
-    QAction* N8 = nullptr;
+    QAction* afterStartSeparator = nullptr;
     QMenu* NStyle = nullptr;
     QAction* NStyle1 = nullptr;
     QAction* NStyle2 = nullptr;
@@ -38,24 +36,26 @@ public:
     QAction* NStyle4 = nullptr;
     QAction* NStyle5 = nullptr;
     QAction* NStyle6 = nullptr;
-    QAction* N3 = nullptr;
+    QAction* afterStyleSeparator = nullptr;
     QAction* NResume = nullptr;
     QAction* NPause = nullptr;
     QMenu* NSet = nullptr;
-    QAction* N10 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* N12 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N14 = nullptr;
-    QAction* N15 = nullptr;
+    QAction* slowerAction = nullptr;
+    QAction* fasterAction = nullptr;
+    QAction* normalSpeedAction = nullptr;
+    QAction* afterSpeedSeparator = nullptr;
+    QAction* gridAction = nullptr;
+    QAction* afterGridSeparator = nullptr;
     QAction* NAbout = nullptr;
     QAction* NQuit = nullptr;
 
     bool GameStarted = false;
     // Resource name of the current sprite sheet.
     QString StyleName;
-    // The board canvas: the bitmap behind Image1.
-    tk::Canvas& BoardCanvas() { return FBoardCanvas; }
+    // The board canvas: the bitmap behind the board image.
+    tk::Canvas& BoardCanvas() { return boardCanvas_; }
+    // The current game; none until the first one, and none again after Quit.
+    TSnakeList* GameBoard() const { return gameBoard_.get(); }
 
     void gamestart();
     void progexit();
@@ -68,10 +68,10 @@ public:
     void NPauseClick();
     void NResumeClick();
     void NStyle1Click(QAction* sender);
-    void N10Click();
-    void N11Click();
-    void N12Click();
-    void N14Click();
+    void SlowerClick();
+    void FasterClick();
+    void NormalSpeedClick();
+    void GridClick();
     void NAboutClick();
     void NQuitClick();
 
@@ -87,8 +87,10 @@ private:
     // Gives the window an outer size, title bar and borders included.
     void SetOuterSize(int width, int height);
     // Quit releases the board while the window object lives on.
-    bool HasGame() const { return GameStarted && GameBoard != nullptr; }
+    bool HasGame() const { return GameStarted && gameBoard_ != nullptr; }
 
-    tk::Canvas FBoardCanvas;
-    QActionGroup* StyleGroup = nullptr;
+    tk::Canvas boardCanvas_;
+    // Declared after the canvas it borrows, so that it goes first.
+    std::unique_ptr<TSnakeList> gameBoard_;
+    QActionGroup* styleGroup_ = nullptr;
 };

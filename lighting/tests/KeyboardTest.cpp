@@ -24,7 +24,7 @@ protected:
     std::set<int> BlackCells() const {
         std::set<int> black;
         for (int n = 1; n <= 25; ++n)
-            if (form.StateOf(n))
+            if (form.Grid().IsBlack(n))
                 black.insert(n);
         return black;
     }

@@ -18,13 +18,13 @@ TEST(HiDpi, SnakeBoardIsDoubledPixelForPixel) {
     form.show();
     form.NNewClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_NE(GameBoard, nullptr);
-    GameBoard->Timer().Fire();
+    ASSERT_NE(form.GameBoard(), nullptr);
+    form.GameBoard()->Timer().Fire();
     const tk::Canvas& canvas = form.BoardCanvas();
-    EXPECT_GE(form.Image1->width(), canvas.Width());
-    EXPECT_GE(form.Image1->height(), canvas.Height());
-    const QImage shot = form.Image1->grab().toImage();
-    ASSERT_EQ(shot.size(), form.Image1->size() * 2);
+    EXPECT_GE(form.boardImage->width(), canvas.Width());
+    EXPECT_GE(form.boardImage->height(), canvas.Height());
+    const QImage shot = form.boardImage->grab().toImage();
+    ASSERT_EQ(shot.size(), form.boardImage->size() * 2);
     for (int y = 0; y < canvas.Height() * 2; ++y)
         for (int x = 0; x < canvas.Width() * 2; ++x)
             ASSERT_EQ(tk::FromQRgb(shot.pixel(x, y)), canvas.Pixel(x / 2, y / 2)) << x << "," << y;

@@ -61,13 +61,13 @@ public:
     std::string Broken() {
         std::ostringstream out;
         if (!form_->GameStarted) {
-            if (GameBoard)
+            if (form_->GameBoard())
                 out << "a board exists before the first game";
             return out.str();
         }
-        if (!GameBoard)
+        if (!form_->GameBoard())
             return "no board after a game was started";
-        TSnakeList& b = *GameBoard;
+        TSnakeList& b = *form_->GameBoard();
         const int style = form_->StyleName.mid(5).toInt();
         if (!form_->StyleName.startsWith(QLatin1String("snake")) || style < 1 || style > 6)
             out << "style name " << form_->StyleName.toStdString() << "; ";
@@ -108,7 +108,7 @@ public:
         if (form_->frameGeometry().size() != QSize(40 * tile + 10, 31 * tile + 50))
             out << "window " << form_->frameGeometry().width() << "x" << form_->frameGeometry().height() << "; ";
         tk::Canvas& canvas = form_->BoardCanvas();
-        if (canvas.Width() != form_->Image1->width() || canvas.Height() != form_->Image1->height())
+        if (canvas.Width() != form_->boardImage->width() || canvas.Height() != form_->boardImage->height())
             out << "canvas " << canvas.Width() << "x" << canvas.Height() << "; ";
         // The frame's corners: nothing a tick draws reaches them.
         const int l = tile - 1, t = 2 * tile - 1, r = 39 * tile + 1, btm = 29 * tile + 1;
@@ -127,9 +127,9 @@ private:
     }
 
     std::string Tick() {
-        if (!GameBoard)
+        if (!form_->GameBoard())
             return "tick without a board";
-        GameBoard->Timer().Fire();
+        form_->GameBoard()->Timer().Fire();
         return "tick";
     }
 
@@ -139,10 +139,10 @@ private:
                                          Qt::Key_A,      Qt::Key_Z,     Qt::Key_5,     Qt::Key_Tab};
         Qt::Key key;
         const int kind = Pick(10);
-        if (kind < 4 && GameBoard) {
+        if (kind < 4 && form_->GameBoard()) {
             // Half of the arrows steer for the food, so that snakes grow long.
-            const TSnake& head = GameBoard->Items(0);
-            const TSnake& food = GameBoard->Items(GameBoard->Count() - 1);
+            const TSnake& head = form_->GameBoard()->Items(0);
+            const TSnake& food = form_->GameBoard()->Items(form_->GameBoard()->Count() - 1);
             if (food.X != head.X && (food.Y == head.Y || Pick(2) == 0))
                 key = food.X < head.X ? Qt::Key_Left : Qt::Key_Right;
             else
@@ -162,16 +162,17 @@ private:
     }
 
     std::string Click() {
-        const QSize size = form_->Image1->size();
+        const QSize size = form_->boardImage->size();
         const QPoint at(Pick(std::max(1, size.width())), Pick(std::max(1, size.height())));
-        QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, at);
+        QTest::mouseClick(form_->boardImage, Qt::LeftButton, {}, at);
         return "click";
     }
 
     std::string Command() {
-        QAction* commands[] = {form_->NNew,    form_->NStyle1, form_->NStyle2, form_->NStyle3, form_->NStyle4,
-                               form_->NStyle5, form_->NStyle6, form_->NResume, form_->NPause,  form_->N10,
-                               form_->N11,     form_->N12,     form_->N14};
+        QAction* commands[] = {form_->NNew,      form_->NStyle1,      form_->NStyle2,      form_->NStyle3,
+                               form_->NStyle4,   form_->NStyle5,      form_->NStyle6,      form_->NResume,
+                               form_->NPause,    form_->slowerAction, form_->fasterAction, form_->normalSpeedAction,
+                               form_->gridAction};
         QAction* command = commands[Pick(13)];
         command->trigger();
         return "command " + command->text().toStdString();
@@ -179,9 +180,9 @@ private:
 
     std::string About() {
         // Real ticks in the dialog's own loop would not replay; the game waits meanwhile.
-        const bool running = GameBoard && GameBoard->Running();
-        if (GameBoard)
-            GameBoard->SetRunning(false);
+        const bool running = form_->GameBoard() && form_->GameBoard()->Running();
+        if (form_->GameBoard())
+            form_->GameBoard()->SetRunning(false);
         bool shown = false;
         QTimer::singleShot(0, [&shown] {
             if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
@@ -190,14 +191,14 @@ private:
             }
         });
         form_->NAbout->trigger();
-        if (GameBoard)
-            GameBoard->SetRunning(running);
+        if (form_->GameBoard())
+            form_->GameBoard()->SetRunning(running);
         return shown ? "about" : "about (not shown)";
     }
 
     std::string Quit() {
         form_->NQuit->trigger();
-        const bool closed = !form_->isVisible() && !GameBoard;
+        const bool closed = !form_->isVisible() && !form_->GameBoard();
         NewWindow();
         return closed ? "quit" : "quit (window still open)";
     }

@@ -41,6 +41,17 @@ class SnakeOnTheDesktop(unittest.TestCase):
         self.assertIsNone(before.changed_box(after), "the game is paused")
         return after
 
+    def box_changed_by_left(self, *keys_first):
+        """Pauses the game, presses keys_first, turns left and lets the
+        snake run until it moves; returns the box of the board that changed."""
+        still = self.paused_picture()
+        if keys_first:
+            desktop.key(*keys_first)
+        desktop.key("Left", "Return")
+        desktop.wait_until(lambda: still.changed_box(desktop.screenshot_of(self.board)) is not None,
+                           what="the snake to move")
+        return still.changed_box(self.paused_picture())
+
     def test_menus_read_as_they_show(self):
         bar = desktop.find(self.window, role="menu bar")
         self.assertEqual([item.name for item in bar], ["Game", "Set up", "About", "Quit"])
@@ -64,24 +75,13 @@ class SnakeOnTheDesktop(unittest.TestCase):
         self.start_from_the_keyboard()
         # The new snake heads up, its two cells in one column: going on up
         # changes the picture in that column only, a turn reaches the next one.
-        still = self.paused_picture()
-        desktop.key("Left", "Return")
-        desktop.wait_until(lambda: still.changed_box(desktop.screenshot_of(self.board)) is not None,
-                           what="the snake to move")
-        moved = self.paused_picture()
-        left, top, right, bottom = still.changed_box(moved)
+        left, top, right, bottom = self.box_changed_by_left()
         self.assertGreater(right - left, TILE + 1, "the snake turned left")
         self.assertLessEqual(bottom - top, 2 * TILE + 2, "and went on in its row")
 
     def test_a_lone_alt_leaves_the_arrow_keys_to_the_snake(self):
         self.start_from_the_keyboard()
-        still = self.paused_picture()
-        desktop.key("alt")
-        desktop.key("Left", "Return")
-        desktop.wait_until(lambda: still.changed_box(desktop.screenshot_of(self.board)) is not None,
-                           what="the snake to move")
-        moved = self.paused_picture()
-        left, _, right, _ = still.changed_box(moved)
+        left, _, right, _ = self.box_changed_by_left("alt")
         self.assertGreater(right - left, TILE + 1, "Left after a lone Alt turned the snake")
 
 

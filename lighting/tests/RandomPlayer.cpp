@@ -1,5 +1,6 @@
-#include "Dialogs.h"
 #include "RandomPlayer.h"
+#include "Dialogs.h"
+#include "GridCases.h"
 #include "UnitFormMain.h"
 #include "Widgets.h"
 
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <bitset>
+#include <utility>
 
 namespace {
 
@@ -35,9 +37,9 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
         const std::size_t boxesBefore = tk::testing::MessageBoxLog().size();
         bool expectWin = false;
         if (planned.empty() && dice.Chance(1)) {
-            planned = {2, 3, 5, 7, 8, 9, 13, 14, 15, 16, 17, 19, 20, 21, 22};
+            planned = lightingtest::kSolution;
             for (std::size_t i = planned.size() - 1; i > 0; --i) std::swap(planned[i], planned[dice.Below(int(i) + 1)]);
-            form.N2Click();
+            form.restartAction->trigger();
             expected.reset();
         }
         const int roll = planned.empty() ? dice.Below(100) : 0;
@@ -47,26 +49,26 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
                 n = planned.back();
                 planned.pop_back();
             }
-            auto flip = [&](int m) { expected.flip(m); };
-            flip(n);
-            if (n > 5)
-                flip(n - 5);
-            if (n < 21)
-                flip(n + 5);
-            if (n % 5 != 0)
-                flip(n + 1);
-            if (n % 5 != 1)
-                flip(n - 1);
+            // Reckoned by row and column, apart from the game's own reckoning by cell number.
+            const int row = (n - 1) / 5;
+            const int column = (n - 1) % 5;
+            const std::pair<int, int> steps[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& [rowStep, columnStep] : steps) {
+                const int r = row + rowStep;
+                const int c = column + columnStep;
+                if (r >= 0 && r < 5 && c >= 0 && c < 5)
+                    expected.flip(std::size_t(r * 5 + c + 1));
+            }
             expectWin = expected.count() == 25;
             if (dice.Chance(10))
                 QTest::mouseClick(form.PanelOf(n), Qt::LeftButton);
             else
                 form.PanelOf(n)->Click();
         } else if (roll < 85) {
-            form.N2->trigger();
+            form.restartAction->trigger();
             expected.reset();
         } else if (roll < 90) {
-            form.N1->trigger();
+            form.ruleAction->trigger();
         } else if (roll < 93) {
             tk::testing::CloseNextModalDialog();
             form.NAbout->trigger();
@@ -76,7 +78,7 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
         }
 
         for (int n = 1; n <= 25; ++n) {
-            ASSERT_EQ(form.StateOf(n), expected[n] ? 1 : 0) << "cell " << n;
+            ASSERT_EQ(form.Grid().IsBlack(n), expected[n]) << "cell " << n;
             ASSERT_EQ(form.PanelOf(n)->GetColor(), expected[n] ? tk::clBlack : tk::clWhite) << "cell " << n;
             ASSERT_EQ(form.PanelOf(n)->Tag(), n);
         }

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "GridCases.h"
 #include "Resources.h"
 #include "UnitFormAbout.h"
 #include "UnitFormMain.h"
@@ -18,15 +19,18 @@
 
 namespace {
 
-class LightingTest : public ::testing::Test {
+using lightingtest::kClickCases;
+using lightingtest::kSolution;
+
+class LightingWindow : public ::testing::Test {
 protected:
     void SetUp() override { tk::SetApplicationTitle(QStringLiteral("Lighting")); }
 
     std::set<int> BlackCells() const {
         std::set<int> black;
         for (int n = 1; n <= 25; ++n) {
-            EXPECT_EQ(form.PanelOf(n)->GetColor(), form.StateOf(n) ? tk::clBlack : tk::clWhite) << "cell " << n;
-            if (form.StateOf(n))
+            EXPECT_EQ(form.PanelOf(n)->GetColor(), form.Grid().IsBlack(n) ? tk::clBlack : tk::clWhite) << "cell " << n;
+            if (form.Grid().IsBlack(n))
                 black.insert(n);
         }
         return black;
@@ -37,31 +41,21 @@ protected:
     TFormMain form;
 };
 
-struct ClickCase {
-    int cell;
-    std::set<int> switched;
-};
-
-TEST_F(LightingTest, AClickSwitchesTheCellAndItsOrthogonalNeighboursWithoutWrapping) {
-    const ClickCase cases[] = {
-        {1, {1, 6, 2}},     {5, {5, 10, 4}},        {21, {21, 16, 22}},        {25, {25, 20, 24}},
-        {6, {6, 1, 11, 7}}, {20, {20, 15, 25, 19}}, {13, {13, 8, 18, 14, 12}}, {3, {3, 8, 4, 2}},
-    };
-    for (const ClickCase& c : cases) {
-        form.N2Click();
+TEST_F(LightingWindow, AClickSwitchesTheCellAndItsOrthogonalNeighboursWithoutWrapping) {
+    for (const auto& c : kClickCases) {
+        form.restartAction->trigger();
         Click(c.cell);
-        EXPECT_EQ(BlackCells(), c.switched) << "clicked cell " << c.cell;
+        EXPECT_EQ(BlackCells(), std::set<int>(c.switched.begin(), c.switched.end())) << "clicked cell " << c.cell;
         Click(c.cell);
         EXPECT_TRUE(BlackCells().empty()) << "second click on cell " << c.cell << " restores the board";
     }
     EXPECT_TRUE(tk::testing::MessageBoxLog().empty());
 }
 
-TEST_F(LightingTest, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
-    const int solution[] = {2, 3, 5, 7, 8, 9, 13, 14, 15, 16, 17, 19, 20, 21, 22};
+TEST_F(LightingWindow, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
     for (int i = 0; i < 15; ++i) {
         EXPECT_FALSE(form.CheckWin());
-        Click(solution[i]);
+        Click(kSolution[i]);
         const auto& log = tk::testing::MessageBoxLog();
         ASSERT_EQ(log.size(), i == 14 ? 1u : 0u) << "after click " << i + 1;
     }
@@ -80,23 +74,13 @@ TEST_F(LightingTest, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
     // Undoing it wins again and says so again.
     Click(13);
     EXPECT_EQ(tk::testing::MessageBoxLog().size(), 2u);
-    form.N2Click();
+    form.restartAction->trigger();
     EXPECT_TRUE(BlackCells().empty());
     for (int n = 1; n <= 25; ++n) EXPECT_EQ(form.PanelOf(n)->Tag(), n);
 }
 
-TEST_F(LightingTest, CheckWinIsFalseWhileAnyCellIsWhite) {
-    for (int n = 1; n <= 25; ++n) form.Change(n);
-    EXPECT_TRUE(form.CheckWin());
-    for (int n : {1, 13, 25}) {
-        form.Change(n);
-        EXPECT_FALSE(form.CheckWin()) << "cell " << n << " white";
-        form.Change(n);
-    }
-}
-
-TEST_F(LightingTest, RulesMessageIsExact) {
-    form.N1->trigger();
+TEST_F(LightingWindow, RulesMessageIsExact) {
+    form.ruleAction->trigger();
     const auto& log = tk::testing::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text.toStdString(),
@@ -108,7 +92,23 @@ TEST_F(LightingTest, RulesMessageIsExact) {
     EXPECT_EQ(log[0].buttons, tk::MsgButtons::Ok);
 }
 
-TEST_F(LightingTest, WindowCaptionsMenuAndGeometry) {
+TEST_F(LightingWindow, EveryControlBearsItsDesignName) {
+    const std::pair<const char*, QObject*> controls[] = {
+        {"FormMain", &form},        {"MainMenu1", form.menuBar()}, {"N1", form.ruleAction},
+        {"N2", form.restartAction}, {"NAbout", form.NAbout},
+    };
+    for (const auto& [name, control] : controls) {
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->objectName(), QString::fromLatin1(name));
+        if (control != &form) {
+            EXPECT_EQ(form.findChild<QObject*>(QString::fromLatin1(name)), control) << name;
+        }
+    }
+    for (int n = 1; n <= 25; ++n)
+        EXPECT_EQ(form.findChild<tk::Panel*>(QStringLiteral("Panel%1").arg(n)), form.PanelOf(n)) << "panel " << n;
+}
+
+TEST_F(LightingWindow, WindowCaptionsMenuAndGeometry) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lighting Grid Game"));
     const QList<QAction*> bar = form.menuBar()->actions();
     ASSERT_EQ(bar.size(), 3);
@@ -129,7 +129,7 @@ TEST_F(LightingTest, WindowCaptionsMenuAndGeometry) {
     }
 }
 
-TEST_F(LightingTest, MouseClickOnAPanelPlays) {
+TEST_F(LightingWindow, MouseClickOnAPanelPlays) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.PanelOf(13), Qt::LeftButton);
@@ -142,7 +142,7 @@ TEST_F(LightingTest, MouseClickOnAPanelPlays) {
     EXPECT_EQ(form.PanelOf(13)->accessibleName(), QStringLiteral("Panel 13, row 3, column 3"));
     EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("black"));
     EXPECT_EQ(form.PanelOf(1)->accessibleDescription(), QStringLiteral("white"));
-    form.N2Click();
+    form.restartAction->trigger();
     EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("white"));
 }
 
@@ -161,11 +161,11 @@ void OnModal(QAction* command, std::function<void(W*)> check) {
     EXPECT_TRUE(seen);
 }
 
-TEST_F(LightingTest, TheRulesBoxShowsThreeLinesAsWritten) {
+TEST_F(LightingWindow, TheRulesBoxShowsThreeLinesAsWritten) {
     tk::testing::ResetDialogs();  // a real box, not the answering seam
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    OnModal<QMessageBox>(form.N1, [](QMessageBox* box) {
+    OnModal<QMessageBox>(form.ruleAction, [](QMessageBox* box) {
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Rules of the game"));
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
@@ -181,7 +181,7 @@ TEST_F(LightingTest, TheRulesBoxShowsThreeLinesAsWritten) {
     });
 }
 
-TEST_F(LightingTest, TheAboutCommandShowsLightingsOwnAboutDesign) {
+TEST_F(LightingWindow, TheAboutCommandShowsLightingsOwnAboutDesign) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     OnModal<TFormAbout>(form.NAbout, [](TFormAbout* about) {
