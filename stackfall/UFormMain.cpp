@@ -14,6 +14,18 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// The control keeps its design name as its object name, by which tests and
+// accessibility tools find it.
+template <class T>
+T* Named(T* control, const QString& designName) {
+    control->setObjectName(designName);
+    return control;
+}
+
+}  // namespace
+
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Fixed single border: system menu and minimize, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -21,46 +33,48 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Every key reaches FormKeyDown, whatever control would otherwise take it.
     setFocusPolicy(Qt::StrongFocus);
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setFocusPolicy(Qt::NoFocus);
-    auto* panelLayout = new QVBoxLayout(Panel1);
+    boardPanel = Named(new QFrame(this), QStringLiteral("Panel1"));
+    boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    boardPanel->setLineWidth(1);
+    boardPanel->setFocusPolicy(Qt::NoFocus);
+    auto* panelLayout = new QVBoxLayout(boardPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    Image1 = new tk::ImageView(Panel1);
+    boardImage = Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
     // The playfield holds the focus, so that a screen reader follows its
     // score line; its keys go on to the window.
-    Image1->setFocusPolicy(Qt::StrongFocus);
-    Image1->setFocus();
-    Image1->SetCanvas(&Image1Picture);
-    Image1->setAccessibleName(QStringLiteral("Playfield"));
-    panelLayout->addWidget(Image1);
-    setCentralWidget(Panel1);
+    boardImage->setFocusPolicy(Qt::StrongFocus);
+    boardImage->setFocus();
+    boardImage->SetCanvas(&boardPicture);
+    boardImage->setAccessibleName(QStringLiteral("Playfield"));
+    panelLayout->addWidget(boardImage);
+    setCentralWidget(boardPanel);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setFixedHeight(StatusBarHeight);
-    StatusBar1->setFocusPolicy(Qt::NoFocus);
-    setStatusBar(StatusBar1);
+    hintBar = Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    hintBar->setSizeGripEnabled(false);
+    hintBar->setFixedHeight(StatusBarHeight);
+    hintBar->setFocusPolicy(Qt::NoFocus);
+    setStatusBar(hintBar);
 
     QMenuBar* bar = menuBar();
-    N1 = bar->addMenu(QString());
-    N2 = N1->addAction(QString(), this, &TFormMain::N2Click);
-    N3 = N1->addSeparator();
-    N13 = N1->addAction(QString(), this, &TFormMain::N13Click);
-    N21 = N1->addAction(QString(), this, &TFormMain::N21Click);
-    N5 = bar->addMenu(QString());
-    N10 = N5->addAction(QString(), this, &TFormMain::N10Click);
-    N11 = N5->addAction(QString(), this, &TFormMain::N11Click);
-    N12 = N5->addAction(QString(), this, &TFormMain::N12Click);
-    N6 = N5->addSeparator();
-    N14 = N5->addAction(QString(), this, &TFormMain::N14Click);
-    N9 = bar->addAction(QString(), this, &TFormMain::N9Click);
-    N7 = bar->addAction(QString(), this, &TFormMain::N7Click);
+    Named(bar, QStringLiteral("MainMenu1"));
+    gameMenu = Named(bar->addMenu(QString()), QStringLiteral("N1"));
+    startAction = Named(gameMenu->addAction(QString(), this, &TFormMain::StartClick), QStringLiteral("N2"));
+    gameSeparator = Named(gameMenu->addSeparator(), QStringLiteral("N3"));
+    resumeAction = Named(gameMenu->addAction(QString(), this, &TFormMain::ResumeClick), QStringLiteral("N13"));
+    pauseAction = Named(gameMenu->addAction(QString(), this, &TFormMain::PauseClick), QStringLiteral("N21"));
+    setUpMenu = Named(bar->addMenu(QString()), QStringLiteral("N5"));
+    slowerAction = Named(setUpMenu->addAction(QString(), this, &TFormMain::SlowerClick), QStringLiteral("N10"));
+    fasterAction = Named(setUpMenu->addAction(QString(), this, &TFormMain::FasterClick), QStringLiteral("N11"));
+    normalSpeedAction =
+        Named(setUpMenu->addAction(QString(), this, &TFormMain::NormalSpeedClick), QStringLiteral("N12"));
+    setUpSeparator = Named(setUpMenu->addSeparator(), QStringLiteral("N6"));
+    gridAction = Named(setUpMenu->addAction(QString(), this, &TFormMain::GridClick), QStringLiteral("N14"));
+    aboutAction = Named(bar->addAction(QString(), this, &TFormMain::AboutClick), QStringLiteral("N9"));
+    exitAction = Named(bar->addAction(QString(), this, &TFormMain::ExitClick), QStringLiteral("N7"));
 
     // The design's client area until the first Start: 257 x 381 with the status bar.
-    SetSurfaceSize(257 - 2 * Panel1->frameWidth(), 381 - StatusBarHeight - 2 * Panel1->frameWidth());
+    SetSurfaceSize(257 - 2 * boardPanel->frameWidth(), 381 - StatusBarHeight - 2 * boardPanel->frameWidth());
     tk::CenterOnScreen(this);
 
     FormCreate();
@@ -77,24 +91,24 @@ void TFormMain::SetEnglishCaptions() {
     // Every menu and command has an access key, so the game can be started
     // and set up without a mouse; Alt alone stays with the game.
     setWindowTitle(QStringLiteral("Stackfall (Simple version of Stackfall)"));
-    N1->setTitle(QStringLiteral("&Game"));
-    N2->setText(QStringLiteral("&Start"));
-    N13->setText(QStringLiteral("&Resume"));
-    N21->setText(QStringLiteral("&Pause/Continue"));
-    N5->setTitle(QStringLiteral("&Set up"));
-    N10->setText(QStringLiteral("&Deceleration 100ms"));
-    N11->setText(QStringLiteral("S&peed 100ms"));
-    N12->setText(QStringLiteral("&Normal speed (500ms)"));
-    N14->setText(QStringLiteral("&Grid(Show/Hide)"));
-    N9->setText(QStringLiteral("&About"));
-    N7->setText(QStringLiteral("E&xit"));
+    gameMenu->setTitle(QStringLiteral("&Game"));
+    startAction->setText(QStringLiteral("&Start"));
+    resumeAction->setText(QStringLiteral("&Resume"));
+    pauseAction->setText(QStringLiteral("&Pause/Continue"));
+    setUpMenu->setTitle(QStringLiteral("&Set up"));
+    slowerAction->setText(QStringLiteral("&Deceleration 100ms"));
+    fasterAction->setText(QStringLiteral("S&peed 100ms"));
+    normalSpeedAction->setText(QStringLiteral("&Normal speed (500ms)"));
+    gridAction->setText(QStringLiteral("&Grid(Show/Hide)"));
+    aboutAction->setText(QStringLiteral("&About"));
+    exitAction->setText(QStringLiteral("E&xit"));
 }
 
 void TFormMain::SetSurfaceSize(int width, int height) {
     // The window's layout holds it at exactly the size of its parts (menu bar,
     // panel around the surface, status bar), whatever height the style gives
     // the menu bar; the user cannot resize it.
-    Image1->setFixedSize(width, height);
+    boardImage->setFixedSize(width, height);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
 }
@@ -104,8 +118,9 @@ void TFormMain::gamestart() {
     DispGroup.reset();
     // A local copy: released on every way out of this function.
     const tk::Canvas bitmap = tk::LoadBitmapResource(101);
+    // Walls in columns 0 and 15 and rows 1 and 20; the score line goes in row 0.
     DispGroup = std::make_unique<TDispGroup>(bitmap, 1, 2, 15, 20);
-    DispGroup->Canvas = &Image1Picture;
+    DispGroup->SetCanvas(&boardPicture);
     // init draws the new score line at once.
     DispGroup->SetOnScoreChange([this] { ShowBoardText(); });
     GameStarted = true;
@@ -119,10 +134,10 @@ void TFormMain::init() {
     const int width = (game.Right() + game.Left()) * game.TileSize();
     const int height = (game.Bottom() + 1) * game.TileSize();
     SetSurfaceSize(width, height);
-    Image1Picture.SetSize(width, height);
-    Image1Picture.FillRect({0, 0, width, height});
+    boardPicture.SetSize(width, height);
+    boardPicture.FillRect({0, 0, width, height});
     game.DrawWalls();
-    game.DrawBoard(1);
+    game.DrawBoard(SettledTile);
     game.DrawPiece();
     game.SetRunning(true);
 }
@@ -135,8 +150,8 @@ void TFormMain::ShowBoardText() {
             ? DispGroup->ScoreText()
             : QStringLiteral("Left and Right move the piece, Up or Space rotates it, Down moves it down; Enter pauses");
     // A new text reaches a screen reader with its change event, which speaks it.
-    if (Image1->accessibleDescription() != text)
-        Image1->setAccessibleDescription(text);
+    if (boardImage->accessibleDescription() != text)
+        boardImage->setAccessibleDescription(text);
 }
 
 void TFormMain::progexit() {
@@ -144,47 +159,47 @@ void TFormMain::progexit() {
     close();
 }
 
-void TFormMain::N2Click() {
+void TFormMain::StartClick() {
     gamestart();
 }
 
-void TFormMain::N13Click() {
+void TFormMain::ResumeClick() {
     if (GameStarted)
         DispGroup->Restart();
 }
 
-void TFormMain::N21Click() {
+void TFormMain::PauseClick() {
     if (GameStarted)
         DispGroup->SetRunning(!DispGroup->Running());
 }
 
-void TFormMain::N10Click() {
+void TFormMain::SlowerClick() {
     if (GameStarted)
         DispGroup->SetInterval(DispGroup->Interval() + 100);
 }
 
-void TFormMain::N11Click() {
+void TFormMain::FasterClick() {
     if (!GameStarted)
         return;
     const std::uint32_t interval = DispGroup->Interval();
     DispGroup->SetInterval(interval <= 100 ? 1 : interval - 100);
 }
 
-void TFormMain::N12Click() {
+void TFormMain::NormalSpeedClick() {
     if (GameStarted)
         DispGroup->SetInterval(500);
 }
 
-void TFormMain::N14Click() {
+void TFormMain::GridClick() {
     if (GameStarted)
         DispGroup->SetShowGrid(!DispGroup->ShowGrid());
 }
 
-void TFormMain::N9Click() {
+void TFormMain::AboutClick() {
     ShowAboutDialog(this, AboutProgram::StackfallSimp);
 }
 
-void TFormMain::N7Click() {
+void TFormMain::ExitClick() {
     progexit();
 }
 

@@ -26,15 +26,15 @@ public:
 
     void FormCreate();
     void SetEnglishCaptions();
-    void N2Click();
-    void N13Click();
-    void N21Click();
-    void N10Click();
-    void N11Click();
-    void N12Click();
-    void N14Click();
-    void N9Click();
-    void N7Click();
+    void StartClick();
+    void ResumeClick();
+    void PauseClick();
+    void SlowerClick();
+    void FasterClick();
+    void NormalSpeedClick();
+    void GridClick();
+    void AboutClick();
+    void ExitClick();
     void FormKeyDown(int key);
 
     void gamestart();
@@ -44,25 +44,27 @@ public:
     // Status bar height, as the design has it.
     static constexpr int StatusBarHeight = 19;
 
-    QFrame* Panel1 = nullptr;
-    tk::ImageView* Image1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QMenu* N1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N13 = nullptr;
-    QAction* N21 = nullptr;
-    QMenu* N5 = nullptr;
-    QAction* N10 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* N12 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N14 = nullptr;
-    QAction* N9 = nullptr;
-    QAction* N7 = nullptr;
+    // The controls; each keeps its design name as its object name.
+    QFrame* boardPanel = nullptr;
+    tk::ImageView* boardImage = nullptr;
+    // Shows menu hints; no item has one, so it stays empty.
+    QStatusBar* hintBar = nullptr;
+    QMenu* gameMenu = nullptr;
+    QAction* startAction = nullptr;
+    QAction* gameSeparator = nullptr;
+    QAction* resumeAction = nullptr;
+    QAction* pauseAction = nullptr;
+    QMenu* setUpMenu = nullptr;
+    QAction* slowerAction = nullptr;
+    QAction* fasterAction = nullptr;
+    QAction* normalSpeedAction = nullptr;
+    QAction* setUpSeparator = nullptr;
+    QAction* gridAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* exitAction = nullptr;
 
-    // Image1's picture: the surface the playfield draws on.
-    tk::Canvas Image1Picture;
+    // boardImage's picture: the surface the playfield draws on.
+    tk::Canvas boardPicture;
     // Set by the first Start and never reset; commands that need a game check it.
     bool GameStarted = false;
     // The current game; none until the first Start.

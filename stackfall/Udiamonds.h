@@ -42,6 +42,25 @@ public:
     std::int32_t Falling = 0;
 };
 
+// What a board cell holds. The rules never tell a wall from a settled block.
+enum class Cell : std::uint8_t {
+    Empty = 0,
+    // A wall or a settled block.
+    Solid = 1,
+    // A cell of a full row being removed; a full top row keeps it for good.
+    FullRow = 2,
+};
+
+// The board, [row][column] from the top-left corner.
+using Grid = std::vector<std::vector<Cell>>;
+
+// Tiles of the sheet with a role of their own; a falling piece is drawn with
+// one from FirstPieceTile up to the sheet's ImageCount - 2.
+enum Tile : std::int32_t { WallTile = 0, SettledTile = 1, FullRowTile = 2, FirstPieceTile = 4 };
+
+// The square: turning it would shift it one column, so it never turns.
+constexpr std::int32_t SquareKind = 7;
+
 // The game: board with walls, current piece, score, tick timer and its own copy
 // of the tile sheet. It draws on a canvas that the window lends it; without a
 // canvas the rules run and nothing is drawn.
@@ -52,23 +71,39 @@ public:
     TDispGroup(const TDispGroup&) = delete;
     TDispGroup& operator=(const TDispGroup&) = delete;
 
+    // Borrowed from the window; never released here.
+    tk::Canvas* Canvas() const { return canvas_; }
+    void SetCanvas(tk::Canvas* canvas) { canvas_ = canvas; }
+
     std::uint32_t Interval() const;
     void SetInterval(std::uint32_t ms);
     bool Running() const;
     void SetRunning(bool running);
-    bool ShowGrid() const { return ShowGrid_; }
+    bool ShowGrid() const { return showGrid_; }
     void SetShowGrid(bool value);
+    // Lets tests and the random player fire a tick as the event loop would.
+    tk::Timer& Timer() { return timer_; }
 
     void HandleKey(std::uint16_t key);
     void Restart();
     void Tick();
 
-    std::int32_t Left() const { return Left_; }
-    std::int32_t Top() const { return Top_; }
-    std::int32_t Right() const { return Right_; }
-    std::int32_t Bottom() const { return Bottom_; }
-    std::int32_t TileSize() const { return TileSize_; }
-    std::int32_t ImageCount() const { return ImageCount_; }
+    std::int32_t Left() const { return left_; }
+    std::int32_t Right() const { return right_; }
+    std::int32_t Bottom() const { return bottom_; }
+    std::int32_t TileSize() const { return tileSize_; }
+    std::int32_t ImageCount() const { return imageCount_; }
+    // The playfield's own copy of the tile sheet.
+    const tk::Picture& Picture() const { return picture_; }
+
+    std::int32_t Score() const { return score_; }
+    // [row][column]; row 0 lies above the top wall and is never used.
+    const Grid& Board() const { return board_; }
+    const TDiamonds& Piece() const { return *piece_; }
+    // Set up a position, as tests and benchmarks do; nothing is drawn.
+    void SetScore(std::int32_t score) { score_ = score; }
+    void SetCell(std::int32_t col, std::int32_t row, Cell value) { board_.at(row).at(col) = value; }
+    void SetPiece(std::unique_ptr<TDiamonds> piece) { piece_ = std::move(piece); }
 
     // The steps of a tick and of the keys.
     void MoveDown();
@@ -97,57 +132,52 @@ public:
 
     // The text of the score line as last drawn on the canvas; empty before
     // the first one. Screen readers cannot read it off the pixels.
-    const QString& ScoreText() const { return ScoreText_; }
+    const QString& ScoreText() const { return scoreText_; }
     // Runs whenever the score line shows a different text.
-    void SetOnScoreChange(std::function<void()> handler) { OnScoreChange_ = std::move(handler); }
+    void SetOnScoreChange(std::function<void()> handler) { onScoreChange_ = std::move(handler); }
 
     // Pen colour of the grid lines.
     static constexpr tk::Color GridColor = 0x00FFF0F0;
 
-    // The playfield's own copy of the tile sheet.
-    tk::Picture Picture;
-    // Borrowed from the window; never released here.
-    tk::Canvas* Canvas = nullptr;
-    // The game tick; its handler is Tick.
-    tk::Timer Timer;
-    std::int32_t Score = 0;
-    std::unique_ptr<TDiamonds> Piece;
-    // [row][column]: 0 empty, 1 wall or settled block, 2 a full row being removed.
-    std::vector<std::vector<std::int32_t>> Board;
-
 private:
-    // Sum of a box cell and the board cell under it above 1 means blocked.
-    bool Blocked(std::int32_t cell, std::int32_t row, std::int32_t col) const { return cell + Board[row][col] > 1; }
+    // Whether a piece with these cells and its box at board cell (x, y)
+    // would be blocked. Box cells outside the board are not tested; by the
+    // rules only empty ones can lie there.
+    bool Blocked(const TMatrix& cells, std::int32_t x, std::int32_t y) const;
+    bool IsWall(std::int32_t col, std::int32_t row) const;
+    // Erases the piece, moves it by one of the steps and draws it again.
+    void MovePiece(void (TDispGroup::*move)());
     void DrawScore();
 
     // What one cell of the surface shows: unknown, background, a tile copied
     // opaque, or a tile keyed over the background with or without grid lines;
-    // Edges when grid lines were drawn over that afterwards.
+    // edges when grid lines were drawn over that afterwards.
     enum LookKind : std::int16_t { LookUnknown, LookBlank, LookTile, LookKeyedBlank, LookKeyedGrid };
     struct Look {
-        std::int16_t Kind = LookUnknown;
-        std::int16_t Tile = 0;
-        bool Edges = false;
+        std::int16_t kind = LookUnknown;
+        std::int16_t tile = 0;
+        bool edges = false;
         bool operator==(const Look&) const = default;
     };
     // The font and text of a line as drawn, which alone make its picture.
     struct TextLook {
-        QString Text;
-        QString Font;
-        int Size = 0;
-        tk::Color Colour = 0;
-        tk::Color Brush = 0;
-        bool Transparent = false;
+        QString text;
+        QString font;
+        int size = 0;
+        tk::Color colour = 0;
+        tk::Color brush = 0;
+        bool transparent = false;
         bool operator==(const TextLook&) const = default;
     };
 
-    // The drawing within a game step goes into Pending_; the outermost step
-    // paints the cells whose Pending_ differs from what they show, so a tick
+    // The drawing within a game step goes into pending_; the outermost step
+    // paints the cells whose pending_ differs from what they show, so a tick
     // costs what changed on the surface, not the whole field.
     class DrawingScope;
     int CellIndex(std::int32_t col, std::int32_t row) const;
     tk::Rect CellRect(std::int32_t col, std::int32_t row) const;
-    bool Deferring() const { return ScopeDepth_ > 0; }
+    tk::Rect TileRect(std::int32_t image) const;
+    bool Deferring() const { return scopeDepth_ > 0; }
     void CheckScreen();
     void ForgetScreen();
     void Flush();
@@ -156,27 +186,37 @@ private:
     TextLook LookOfText(const QString& text) const;
     void WriteScore(const QString& text);
 
-    std::int32_t Left_ = 0;
-    std::int32_t Top_ = 0;
-    std::int32_t Right_ = 0;
-    std::int32_t Bottom_ = 0;
-    std::int32_t TileSize_ = 0;
-    std::int32_t ImageCount_ = 0;
-    bool ShowGrid_ = false;
+    tk::Picture picture_;
+    tk::Canvas* canvas_ = nullptr;
+    // The game tick; its handler is Tick.
+    tk::Timer timer_;
+    std::int32_t score_ = 0;
+    std::unique_ptr<TDiamonds> piece_;
+    // Bottom + 1 rows of Right + 1 columns.
+    Grid board_;
+    // The walls stand in column left_ - 1 and right_, row top_ - 1 and bottom_.
+    std::int32_t left_ = 0;
+    std::int32_t top_ = 0;
+    std::int32_t right_ = 0;
+    std::int32_t bottom_ = 0;
+    // Pixels per cell edge: the sheet's width div 4.
+    std::int32_t tileSize_ = 0;
+    std::int32_t imageCount_ = 0;
+    bool showGrid_ = false;
 
     // One entry per cell of the walls and the interior (rows Top - 1 .. Bottom,
     // columns Left - 1 .. Right), row by row.
-    std::vector<Look> Shown_;
-    std::vector<Look> Pending_;
+    std::vector<Look> shown_;
+    std::vector<Look> pending_;
     // Per tile of the sheet: whether it has key-coloured pixels.
-    std::vector<bool> TileKeyed_;
-    int ScopeDepth_ = 0;
+    std::vector<bool> tileKeyed_;
+    int scopeDepth_ = 0;
     // The surface and brush the record was made with; another one voids it.
-    const tk::Canvas* ShownCanvas_ = nullptr;
-    tk::Color ShownBrush_ = tk::clWhite;
-    std::optional<TextLook> ScoreShown_;
+    const tk::Canvas* shownCanvas_ = nullptr;
+    tk::Color shownBrush_ = tk::clWhite;
+    std::optional<TextLook> scoreShown_;
     // Score lines drawn within the step, in order.
-    std::vector<QString> ScorePending_;
-    QString ScoreText_;
-    std::function<void()> OnScoreChange_;
+    std::vector<QString> scorePending_;
+    QString scoreText_;
+    std::function<void()> onScoreChange_;
 };

@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
     const auto app = tk::CreateApplication(argc, argv, QStringLiteral("StackfallSimp"));
-    TFormMain FormMain;
-    FormMain.show();
+    TFormMain formMain;
+    formMain.show();
     return app->exec();
 }

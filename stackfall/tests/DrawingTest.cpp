@@ -123,14 +123,14 @@ TEST_F(Drawing, SheetSizeGivesTileSizeAndCount) {
         Start(1, 4, tk::Canvas(c.w, c.h));
         EXPECT_EQ(game->TileSize(), c.tileSize);
         EXPECT_EQ(game->ImageCount(), c.count);
-        EXPECT_EQ(game->Picture.Bitmap().Width(), c.w) << "the playfield keeps its own copy";
+        EXPECT_EQ(game->Picture().Bitmap().Width(), c.w) << "the playfield keeps its own copy";
     }
 }
 
 TEST_F(Drawing, TilesAreCopiedOpaqueOrKeyed) {
     const tk::Canvas sheet = KeyedSheet();
     Start(1, 4, sheet);
-    game->Canvas = &surface;
+    game->SetCanvas(&surface);
     for (int n = 0; n < 16; ++n) {
         SCOPED_TRACE(n);
         surface.SetBrushColor(Grey);
@@ -183,7 +183,7 @@ TEST_F(Drawing, ATickLayersGridPieceAndSettledCells) {
     const tk::Canvas sheet = KeyedSheet();
     Start(7, 9, sheet);
     Show();
-    game->Board[19][3] = 1;
+    game->SetCell(3, 19, Cell::Solid);
     Put(7, 7, 5, {}, 9);
     game->SetShowGrid(true);
     EXPECT_TRUE(CellIsTile(surface, sheet, 3, 19, 1)) << "SetShowGrid redraws the settled cells";
@@ -234,7 +234,7 @@ TEST_F(Drawing, SwitchingTheGridOffWipesTheInteriorAndRedraws) {
     const tk::Canvas sheet = fixtures::StandardSheet();
     Start(1, 6);
     Show();
-    game->Board[15][10] = 1;
+    game->SetCell(10, 15, Cell::Solid);
     game->SetShowGrid(true);
     ASSERT_EQ(At(surface, 12, 10, 0, 0), Grid);
     game->SetShowGrid(false);
@@ -259,7 +259,7 @@ TEST_F(Drawing, SwitchingTheGridOffWipesTheInteriorAndRedraws) {
 TEST_F(Drawing, FailIsWrittenIn20PointTypeLeftOf112) {
     Start(1, 4);
     Show();
-    game->Board[3][8] = 1;
+    game->SetCell(8, 3, Cell::Solid);
     surface.SetBrushColor(Grey);
     surface.FillRect({0, 0, 256, 336});
     surface.SetBrushColor(tk::clWhite);
@@ -290,7 +290,7 @@ TEST_F(Drawing, RemovedRowsAreRedrawnAndAFullTopRowKeepsItsRedTiles) {
     Start(1, 4);
     Show();
     Row(19, "#######.######");
-    game->Board[18][3] = 1;
+    game->SetCell(3, 18, Cell::Solid);
     Put(1, 7, 17);
     game->DrawBoard(1);
     Next(1, 4);
@@ -304,7 +304,7 @@ TEST_F(Drawing, RemovedRowsAreRedrawnAndAFullTopRowKeepsItsRedTiles) {
     Start(1, 4);
     Show();
     Row(2, "#######.######");
-    game->Board[5][8] = 1;
+    game->SetCell(8, 5, Cell::Solid);
     Put(1, 7, 2);
     Next(3, 4);
     game->Tick();
@@ -329,7 +329,7 @@ TEST_F(Drawing, TheScoreTextIsTheDrawnLineAndEachChangeIsReportedOnce) {
     Put(1, 7, 15, "#../.../...");
     Next(1, 4);
     game->Tick();
-    EXPECT_EQ(game->Score, 30);
+    EXPECT_EQ(game->Score(), 30);
     EXPECT_EQ(game->ScoreText(), QStringLiteral("Score:30"));
     EXPECT_EQ(changes, 2);
 }

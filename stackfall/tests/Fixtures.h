@@ -10,6 +10,13 @@
 #include <memory>
 #include <string>
 
+// Board cells read as their meaning in failure messages.
+inline void PrintTo(Cell cell, std::ostream* out) {
+    static const char* const names[] = {"Empty", "Solid", "FullRow"};
+    const auto n = static_cast<std::size_t>(cell);
+    *out << (n < 3 ? names[n] : "?") << " (" << n << ")";
+}
+
 namespace fixtures {
 
 // A 3x3 matrix from its rows written as ".#./###/...".
@@ -56,7 +63,7 @@ struct Field {
 
     // What the window does after Start: white surface, walls, settled cells and score, piece.
     void Show() {
-        game->Canvas = &surface;
+        game->SetCanvas(&surface);
         surface.FillRect({0, 0, surface.Width(), surface.Height()});
         game->DrawWalls();
         game->DrawBoard(1);
@@ -65,21 +72,22 @@ struct Field {
 
     // Replaces the current piece; cells may be given as a pattern.
     void Put(int kind, int x, int y, const std::string& cells = {}, int tile = 5) {
-        game->Piece = std::make_unique<TDiamonds>(tile, x, y, kind);
+        auto piece = std::make_unique<TDiamonds>(tile, x, y, kind);
         if (!cells.empty())
-            game->Piece->Cells = Pattern(cells);
+            piece->Cells = Pattern(cells);
+        game->SetPiece(std::move(piece));
     }
 
     // Interior row (columns 1..14) from 14 characters, '#' = settled block.
     void Row(int row, const std::string& cells) {
         ASSERT_EQ(cells.size(), 14u);
-        for (int c = 1; c <= 14; ++c) game->Board[row][c] = cells[c - 1] == '#' ? 1 : 0;
+        for (int c = 1; c <= 14; ++c) game->SetCell(c, row, cells[c - 1] == '#' ? Cell::Solid : Cell::Empty);
     }
 
     // The next piece NewPiece will make.
     static void Next(int kind, int tile) { tk::Random::Script({kind - 1, tile - 4}); }
 
-    TDiamonds& piece() { return *game->Piece; }
+    const TDiamonds& piece() const { return game->Piece(); }
 };
 
 }  // namespace fixtures

@@ -30,12 +30,12 @@ TEST(HiDpi, StackfallBoardIsDoubledPixelForPixel) {
         GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
     TFormMain form;
     form.show();
-    form.N2Click();
+    form.StartClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_NE(form.DispGroup, nullptr);
-    form.DispGroup->Timer.Fire();
-    EXPECT_EQ(form.Image1->size(), QSize(form.Image1Picture.Width(), form.Image1Picture.Height()));
-    ExpectDoubledExactly(form.Image1, form.Image1Picture);
+    form.DispGroup->Timer().Fire();
+    EXPECT_EQ(form.boardImage->size(), QSize(form.boardPicture.Width(), form.boardPicture.Height()));
+    ExpectDoubledExactly(form.boardImage, form.boardPicture);
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ class Playfield : public ::testing::Test, public Field {};
 TEST_F(Playfield, ConstructionBuildsWallsAndSpawnsTheFirstPiece) {
     Start(3, 11);
     TDispGroup& g = *game;
-    ASSERT_EQ(g.Board.size(), 21u);
+    ASSERT_EQ(g.Board().size(), 21u);
     for (int row = 0; row <= 20; ++row) {
-        ASSERT_EQ(g.Board[row].size(), 16u);
+        ASSERT_EQ(g.Board()[row].size(), 16u);
         for (int col = 0; col <= 15; ++col) {
             const bool wall = row >= 1 && (col == 0 || col == 15 || row == 1 || row == 20);
-            EXPECT_EQ(g.Board[row][col], wall ? 1 : 0) << "row " << row << " col " << col;
+            EXPECT_EQ(g.Board()[row][col], wall ? Cell::Solid : Cell::Empty) << "row " << row << " col " << col;
         }
     }
     EXPECT_EQ(piece().Kind, 3);
@@ -28,7 +28,7 @@ TEST_F(Playfield, ConstructionBuildsWallsAndSpawnsTheFirstPiece) {
     EXPECT_EQ(piece().X, 7);
     EXPECT_EQ(piece().Y, 2);
     EXPECT_EQ(piece().Falling, 1);
-    EXPECT_EQ(g.Score, 0);
+    EXPECT_EQ(g.Score(), 0);
     EXPECT_EQ(g.Interval(), 500u);
     EXPECT_FALSE(g.Running());
     EXPECT_FALSE(g.ShowGrid());
@@ -92,8 +92,8 @@ TEST_F(Playfield, WallsStopSidewaysMoves) {
 TEST_F(Playfield, SettledBlocksStopSidewaysMoves) {
     Start(1, 4);
     Put(1, 5, 10);  // column 6, rows 10..12
-    game->Board[12][4] = 1;
-    game->Board[11][9] = 1;
+    game->SetCell(4, 12, Cell::Solid);
+    game->SetCell(9, 11, Cell::Solid);
     game->MoveLeft();
     EXPECT_EQ(piece().X, 4);
     game->MoveLeft();
@@ -114,26 +114,24 @@ TEST_F(Playfield, RefusedRotationsLeaveThePieceUntouched) {
         int y;
         int blockRow;
         int blockCol;
-        int blockValue;
+        Cell blockValue;
         bool turns;
     };
     const Case cases[] = {
-        {"vertical line in column 1 against the left wall", 1, 0, 8, 0, 0, 0, false},
-        {"vertical line in column 14 against the right wall", 1, 13, 8, 0, 0, 0, false},
-        {"T turning into a settled block", 4, 5, 10, 12, 6, 1, false},
-        {"T in the open", 4, 5, 10, 0, 0, 0, true},
-        {"settled block under an empty cell of the turned box", 1, 5, 5, 5, 5, 1, true},
-        {"a full row blocks even an empty cell of the box", 1, 5, 5, 5, 5, 2, false},
-        {"line lying on the floor cannot stand up", 1, 5, 18, 0, 0, 0, false},
+        {"vertical line in column 1 against the left wall", 1, 0, 8, 0, 0, Cell::Empty, false},
+        {"vertical line in column 14 against the right wall", 1, 13, 8, 0, 0, Cell::Empty, false},
+        {"T turning into a settled block", 4, 5, 10, 12, 6, Cell::Solid, false},
+        {"T in the open", 4, 5, 10, 0, 0, Cell::Empty, true},
+        {"settled block under an empty cell of the turned box", 1, 5, 5, 5, 5, Cell::Solid, true},
+        {"a full row blocks even an empty cell of the box", 1, 5, 5, 5, 5, Cell::FullRow, false},
+        {"line lying on the floor cannot stand up", 1, 5, 18, 0, 0, Cell::Empty, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.kind, 4);
-        Put(c.kind, c.x, c.y);
-        if (c.y == 18)
-            piece().Cells = fixtures::Pattern(".../###/...");
+        Put(c.kind, c.x, c.y, c.y == 18 ? ".../###/..." : "");
         if (c.blockRow > 0)
-            game->Board[c.blockRow][c.blockCol] = c.blockValue;
+            game->SetCell(c.blockCol, c.blockRow, c.blockValue);
         const TMatrix before = piece().Cells;
         game->HandleKey(tk::VK_SPACE);
         EXPECT_EQ(piece().Cells == before, !c.turns) << Text(piece().Cells);
@@ -161,23 +159,23 @@ TEST_F(Playfield, LandingClearsUpToThreeRowsAt15Each) {
         SCOPED_TRACE(testing::Message() << full << " rows");
         Start(1, 4);
         for (int row = 17; row <= 19; ++row) Row(row, row > 19 - full ? "#######.######" : "#.#####.######");
-        game->Board[10][3] = 1;
+        game->SetCell(3, 10, Cell::Solid);
         Put(1, 7, 16);
         game->SetRunning(true);
         Next(2, 6);
         game->Tick();  // falls into the gap
         EXPECT_EQ(piece().Y, 17);
-        EXPECT_EQ(game->Score, 0);
+        EXPECT_EQ(game->Score(), 0);
         game->Tick();  // lands
-        EXPECT_EQ(game->Score, 15 * full);
-        EXPECT_EQ(game->Board[10 + full][3], 1);
+        EXPECT_EQ(game->Score(), 15 * full);
+        EXPECT_EQ(game->Board()[10 + full][3], Cell::Solid);
         if (full > 0) {
-            EXPECT_EQ(game->Board[10][3], 0);
+            EXPECT_EQ(game->Board()[10][3], Cell::Empty);
         }
         // The rows that were not full have moved down by the number removed.
-        for (int row = 17; row <= 19 - full; ++row) EXPECT_EQ(game->Board[row + full][2], 0) << row;
+        for (int row = 17; row <= 19 - full; ++row) EXPECT_EQ(game->Board()[row + full][2], Cell::Empty) << row;
         for (int row = 2; row < 2 + full; ++row)
-            for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[row][col], 0);
+            for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board()[row][col], Cell::Empty);
         EXPECT_EQ(piece().Kind, 2) << "the next piece comes in the same tick";
         EXPECT_EQ(piece().Y, 2);
         EXPECT_TRUE(game->Running());
@@ -191,22 +189,22 @@ TEST_F(Playfield, FullRowsThatAreNotAdjacentAreBothRemoved) {
     Row(17, "#######.######");
     Row(18, "#.#####.######");
     Row(19, "#######.######");
-    game->Board[16][5] = 1;
-    game->Board[10][3] = 1;
+    game->SetCell(5, 16, Cell::Solid);
+    game->SetCell(3, 10, Cell::Solid);
     Put(1, 7, 17);  // a line in column 8, rows 17..19, on the floor
     Next(3, 9);
     game->Tick();
-    EXPECT_EQ(game->Score, 30);
+    EXPECT_EQ(game->Score(), 30);
     std::string row19;
-    for (int col = 1; col <= 14; ++col) row19 += game->Board[19][col] == 1 ? '#' : '.';
+    for (int col = 1; col <= 14; ++col) row19 += game->Board()[19][col] == Cell::Solid ? '#' : '.';
     EXPECT_EQ(row19, "#.############") << "row 18, with the line's cell, now at the bottom";
-    for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[18][col], col == 5 ? 1 : 0) << col;
-    EXPECT_EQ(game->Board[12][3], 1) << "the rows above moved down by two";
-    EXPECT_EQ(game->Board[10][3], 0);
+    for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board()[18][col], col == 5 ? Cell::Solid : Cell::Empty) << col;
+    EXPECT_EQ(game->Board()[12][3], Cell::Solid) << "the rows above moved down by two";
+    EXPECT_EQ(game->Board()[10][3], Cell::Empty);
     for (int row = 2; row <= 17; ++row)
         for (int col = 1; col <= 14; ++col) {
             if (!(row == 12 && col == 3)) {
-                EXPECT_EQ(game->Board[row][col], 0) << row << ", " << col;
+                EXPECT_EQ(game->Board()[row][col], Cell::Empty) << row << ", " << col;
             }
         }
     EXPECT_EQ(piece().Kind, 3);
@@ -219,11 +217,11 @@ TEST_F(Playfield, TheTopInteriorRowStaysAndIsCopiedDown) {
     Put(1, 7, 17);
     Next(1, 4);
     game->Tick();
-    EXPECT_EQ(game->Score, 15);
+    EXPECT_EQ(game->Score(), 15);
     for (int row : {2, 3}) {
-        EXPECT_EQ(game->Board[row][1], 1) << row;
-        EXPECT_EQ(game->Board[row][2], 0) << row;
-        EXPECT_EQ(game->Board[row][3], 1) << row;
+        EXPECT_EQ(game->Board()[row][1], Cell::Solid) << row;
+        EXPECT_EQ(game->Board()[row][2], Cell::Empty) << row;
+        EXPECT_EQ(game->Board()[row][3], Cell::Solid) << row;
     }
     EXPECT_EQ(piece().Falling, 1);
 }
@@ -231,19 +229,19 @@ TEST_F(Playfield, TheTopInteriorRowStaysAndIsCopiedDown) {
 TEST_F(Playfield, AFullTopRowStaysMarkedAndTheNextPieceFails) {
     Start(1, 4);
     Row(2, "#######.######");
-    game->Board[5][8] = 1;
+    game->SetCell(8, 5, Cell::Solid);
     Put(1, 7, 2);  // column 8, rows 2..4, resting on row 5
     game->SetRunning(true);
     Next(4, 9);
     game->Tick();
-    EXPECT_EQ(game->Score, 15);
-    for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[2][col], 2) << col;
-    EXPECT_EQ(game->Board[3][1], 0) << "row 2 is not moved down: nothing lies above it";
+    EXPECT_EQ(game->Score(), 15);
+    for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board()[2][col], Cell::FullRow) << col;
+    EXPECT_EQ(game->Board()[3][1], Cell::Empty) << "row 2 is not moved down: nothing lies above it";
     EXPECT_EQ(piece().Kind, 4);
     EXPECT_EQ(piece().Falling, 0);
     EXPECT_EQ(piece().ImageIndex, 1);
     EXPECT_FALSE(game->Running());
-    EXPECT_EQ(game->Board[3][7], 0) << "a failed piece is not written into the board";
+    EXPECT_EQ(game->Board()[3][7], Cell::Empty) << "a failed piece is not written into the board";
 }
 
 TEST_F(Playfield, BoxRowsBelowTheFloorAreNotTested) {
@@ -254,11 +252,11 @@ TEST_F(Playfield, BoxRowsBelowTheFloorAreNotTested) {
     game->MoveDown();
     EXPECT_EQ(piece().Falling, 0);
     EXPECT_EQ(piece().Y, 18);
-    EXPECT_EQ(game->Board[19][4], 0);
-    EXPECT_EQ(game->Board[19][5], 1);
-    EXPECT_EQ(game->Board[19][6], 1);
-    EXPECT_EQ(game->Board[19][7], 1);
-    EXPECT_EQ(game->Board[19][8], 0);
+    EXPECT_EQ(game->Board()[19][4], Cell::Empty);
+    EXPECT_EQ(game->Board()[19][5], Cell::Solid);
+    EXPECT_EQ(game->Board()[19][6], Cell::Solid);
+    EXPECT_EQ(game->Board()[19][7], Cell::Solid);
+    EXPECT_EQ(game->Board()[19][8], Cell::Empty);
 }
 
 TEST_F(Playfield, ALandingByDownCompletesAtTheNextTick) {
@@ -267,23 +265,23 @@ TEST_F(Playfield, ALandingByDownCompletesAtTheNextTick) {
     Put(1, 7, 16);
     game->HandleKey(tk::VK_DOWN);
     EXPECT_EQ(piece().Y, 17);
-    const TDiamonds* landed = game->Piece.get();
+    const TDiamonds* landed = &game->Piece();
     game->HandleKey(tk::VK_DOWN);
     EXPECT_EQ(piece().Falling, 0);
     EXPECT_EQ(piece().ImageIndex, 1);
-    EXPECT_EQ(game->Board[19][8], 1) << "fixed at once";
-    EXPECT_EQ(game->Board[18][8], 1);
-    EXPECT_EQ(game->Score, 0) << "the full row waits for the tick";
+    EXPECT_EQ(game->Board()[19][8], Cell::Solid) << "fixed at once";
+    EXPECT_EQ(game->Board()[18][8], Cell::Solid);
+    EXPECT_EQ(game->Score(), 0) << "the full row waits for the tick";
     for (std::uint16_t key : {tk::VK_LEFT, tk::VK_RIGHT, tk::VK_UP, tk::VK_DOWN}) game->HandleKey(key);
-    EXPECT_EQ(game->Piece.get(), landed);
+    EXPECT_EQ(&game->Piece(), landed);
     EXPECT_EQ(piece().X, 7);
     EXPECT_EQ(piece().Y, 17);
 
     Next(5, 7);
     game->Tick();
-    EXPECT_EQ(game->Score, 15);
-    EXPECT_EQ(game->Board[19][8], 1) << "row 18 moved down";
-    EXPECT_EQ(game->Board[19][1], 0);
+    EXPECT_EQ(game->Score(), 15);
+    EXPECT_EQ(game->Board()[19][8], Cell::Solid) << "row 18 moved down";
+    EXPECT_EQ(game->Board()[19][1], Cell::Empty);
     EXPECT_EQ(piece().Kind, 5);
     EXPECT_EQ(piece().Falling, 1);
 }
@@ -315,20 +313,20 @@ TEST_F(Playfield, KeysActWhilePausedAndIgnoreOtherCodes) {
 
 TEST_F(Playfield, RestartEmptiesTheFieldAndKeepsScoreSpeedAndGrid) {
     Start(1, 4);
-    game->Score = 60;
+    game->SetScore(60);
     game->SetInterval(200);
     game->SetShowGrid(true);
     Row(19, "##############");
     Row(2, "#.............");
     Next(6, 12);
     game->Restart();
-    EXPECT_EQ(game->Score, 60);
+    EXPECT_EQ(game->Score(), 60);
     EXPECT_EQ(game->Interval(), 200u);
     EXPECT_TRUE(game->ShowGrid());
     EXPECT_TRUE(game->Running());
     for (int row = 2; row <= 19; ++row)
-        for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board[row][col], 0);
-    EXPECT_EQ(game->Board[20][5], 1);
+        for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board()[row][col], Cell::Empty);
+    EXPECT_EQ(game->Board()[20][5], Cell::Solid);
     EXPECT_EQ(piece().Kind, 6);
     EXPECT_EQ(piece().ImageIndex, 12);
     EXPECT_EQ(piece().Y, 2);
@@ -352,7 +350,7 @@ TEST_F(Playfield, PlayGoesOnWhenTheTimerRunsAgainAfterAFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(1, 4);
-        game->Board[c.blockRow][c.blockCol] = 1;
+        game->SetCell(c.blockCol, c.blockRow, Cell::Solid);
         game->SetRunning(true);
         Next(c.failingKind, 8);
         game->NewPiece();
@@ -367,8 +365,8 @@ TEST_F(Playfield, PlayGoesOnWhenTheTimerRunsAgainAfterAFailure) {
         game->SetRunning(true);
         Next(1, 5);
         game->Tick();
-        EXPECT_EQ(game->Board[2][8], c.writtenIn ? 1 : 0);
-        EXPECT_EQ(game->Board[4][8], c.writtenIn ? 1 : 0);
+        EXPECT_EQ(game->Board()[2][8], c.writtenIn ? Cell::Solid : Cell::Empty);
+        EXPECT_EQ(game->Board()[4][8], c.writtenIn ? Cell::Solid : Cell::Empty);
         EXPECT_EQ(piece().Kind, 1);
         EXPECT_EQ(piece().Falling, c.nextFits ? 1 : 0);
         EXPECT_EQ(game->Running(), c.nextFits);
@@ -383,13 +381,13 @@ TEST_F(Playfield, IntervalAndRunningReadBackTheTimer) {
     Start(1, 4);
     game->SetInterval(1);
     EXPECT_EQ(game->Interval(), 1u);
-    EXPECT_EQ(game->Timer.Interval(), 1u);
+    EXPECT_EQ(game->Timer().Interval(), 1u);
     game->SetRunning(true);
-    EXPECT_TRUE(game->Timer.Enabled());
-    game->Timer.Fire();
+    EXPECT_TRUE(game->Timer().Enabled());
+    game->Timer().Fire();
     EXPECT_EQ(piece().Y, 3) << "the timer's handler is the tick";
     game->SetRunning(false);
-    EXPECT_FALSE(game->Timer.Enabled());
+    EXPECT_FALSE(game->Timer().Enabled());
 }
 
 }  // namespace

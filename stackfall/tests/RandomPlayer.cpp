@@ -62,12 +62,12 @@ public:
         std::uint64_t h = 1469598103934665603ull;
         auto mix = [&h](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
         if (const TDispGroup* g = form_->DispGroup.get()) {
-            for (const auto& row : g->Board)
-                for (int v : row) mix(v);
-            mix(g->Score);
-            mix(g->Piece->X);
-            mix(g->Piece->Y);
-            mix(g->Piece->Kind);
+            for (const auto& row : g->Board())
+                for (Cell v : row) mix(static_cast<int>(v));
+            mix(g->Score());
+            mix(g->Piece().X);
+            mix(g->Piece().Y);
+            mix(g->Piece().Kind);
             mix(g->Interval());
         }
         return h;
@@ -76,7 +76,7 @@ public:
     // A failed piece stays at the spawn place with the timer off; a piece
     // landed by Down while paused lies lower, but for a stack at the very top.
     static bool Failed(const TDispGroup& g) {
-        return g.Piece->Falling == 0 && g.Piece->X == 7 && g.Piece->Y == 2 && !g.Running();
+        return g.Piece().Falling == 0 && g.Piece().X == 7 && g.Piece().Y == 2 && !g.Running();
     }
 
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -87,22 +87,22 @@ public:
         const TDispGroup* game = form_->DispGroup.get();
         if (game && Failed(*game) && Pick(0, 9) == 0) {
             // A player who sees "Fail!" mostly starts again.
-            (Pick(0, 1) ? form_->N13 : form_->N2)->trigger();
+            (Pick(0, 1) ? form_->resumeAction : form_->startAction)->trigger();
             return "again after a failure";
         }
         if (roll < 55)
             return Key();
         if (roll < 80) {
             if (form_->DispGroup)
-                form_->DispGroup->Timer.Fire();
+                form_->DispGroup->Timer().Fire();
             return "tick";
         }
         if (roll < 90)
             return Command();
         if (roll < 95) {
-            const QPoint at(Pick(0, form_->Image1->width() - 1), Pick(0, form_->Image1->height() - 1));
-            QTest::mouseClick(Pick(0, 1) ? static_cast<QWidget*>(form_->Image1) : form_->StatusBar1, Qt::LeftButton, {},
-                              at);
+            const QPoint at(Pick(0, form_->boardImage->width() - 1), Pick(0, form_->boardImage->height() - 1));
+            QTest::mouseClick(Pick(0, 1) ? static_cast<QWidget*>(form_->boardImage) : form_->hintBar, Qt::LeftButton,
+                              {}, at);
             return "click";
         }
         WithoutRealTicks([] { QCoreApplication::processEvents(); });
@@ -123,25 +123,26 @@ public:
         }
         ASSERT_NE(f.DispGroup, nullptr);
         const TDispGroup& g = *f.DispGroup;
-        ASSERT_EQ(f.Image1->size(), QSize(256, 336));
+        ASSERT_EQ(f.boardImage->size(), QSize(256, 336));
         ASSERT_GE(g.Interval(), 1u);
-        ASSERT_GE(g.Score, 0);
-        ASSERT_EQ(g.Score % 15, 0);
-        for (int col = 0; col <= 15; ++col) ASSERT_EQ(g.Board[0][col], 0) << "row 0 is never used";
+        ASSERT_GE(g.Score(), 0);
+        ASSERT_EQ(g.Score() % 15, 0);
+        for (int col = 0; col <= 15; ++col) ASSERT_EQ(g.Board()[0][col], Cell::Empty) << "row 0 is never used";
         for (int row = 1; row <= 20; ++row)
             for (int col = 0; col <= 15; ++col) {
-                const int v = g.Board[row][col];
+                const Cell v = g.Board()[row][col];
                 if (row == 1 || row == 20 || col == 0 || col == 15) {
-                    ASSERT_EQ(v, 1) << "wall at " << col << ", " << row << " after " << what;
-                    const tk::Color centre = f.Image1Picture.Pixel(col * 16 + 8, row * 16 + 8);
+                    ASSERT_EQ(v, Cell::Solid) << "wall at " << col << ", " << row << " after " << what;
+                    const tk::Color centre = f.boardPicture.Pixel(col * 16 + 8, row * 16 + 8);
                     ASSERT_EQ(centre, sheet_.Pixel(8, 8))
                         << "wall drawing at " << col << ", " << row << " after " << what;
                 } else {
-                    ASSERT_TRUE(v == 0 || v == 1 || v == 2) << v << " at " << col << ", " << row;
+                    ASSERT_TRUE(v == Cell::Empty || v == Cell::Solid || v == Cell::FullRow)
+                        << static_cast<int>(v) << " at " << col << ", " << row;
                 }
             }
-        const TDiamonds& p = *g.Piece;
-        maxScore = std::max(maxScore, g.Score);
+        const TDiamonds& p = g.Piece();
+        maxScore = std::max(maxScore, g.Score());
         // Counted on entering the state; pointers would not replay.
         if (Failed(g) && !wasFailed_)
             ++failures;
@@ -163,7 +164,7 @@ public:
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 if (p.Cells[i][j] == 1) {
-                    ASSERT_EQ(g.Board[p.Y + i][p.X + j], 0)
+                    ASSERT_EQ(g.Board()[p.Y + i][p.X + j], Cell::Empty)
                         << "falling piece on a taken cell " << p.X + j << ", " << p.Y + i << " after " << what;
                 }
     }
@@ -174,7 +175,7 @@ private:
         form_->show();
         // Mostly the first thing a player does; sometimes the window idles first.
         if (Pick(0, 9) != 0)
-            form_->N2->trigger();
+            form_->startAction->trigger();
     }
 
     std::string Key() {
@@ -183,7 +184,7 @@ private:
         const bool printable = Pick(0, 9) == 0;
         Qt::Key key;
         QString text;
-        const TDiamonds* piece = form_->DispGroup ? form_->DispGroup->Piece.get() : nullptr;
+        const TDiamonds* piece = form_->DispGroup ? &form_->DispGroup->Piece() : nullptr;
         if (!printable && piece && Pick(0, 4) != 0) {
             // Most keys steer towards a good place, so rows get completed and
             // the game sees its clears; the rest are random.
@@ -213,7 +214,7 @@ private:
                 if (cells[i][j] == 1) {
                     const int row = y + i;
                     const int col = x + j;
-                    if (row < 2 || row > 19 || col < 1 || col > 14 || g.Board[row][col] != 0)
+                    if (row < 2 || row > 19 || col < 1 || col > 14 || g.Board()[row][col] != Cell::Empty)
                         return false;
                 }
         return true;
@@ -223,7 +224,7 @@ private:
     // most rows and leaves the fewest holes and the lowest stack. Turns nearer
     // the current one win ties, so the aim holds still while it is steered to.
     void Aim(const TDispGroup& g) {
-        const TDiamonds& p = *g.Piece;
+        const TDiamonds& p = g.Piece();
         targetCells_ = p.Cells;
         target_ = p.X;
         long best = std::numeric_limits<long>::min();
@@ -234,21 +235,21 @@ private:
                     continue;
                 int y = p.Y;
                 while (Fits(g, cells, x, y + 1)) ++y;
-                std::vector<std::vector<std::int32_t>> b = g.Board;
+                Grid b = g.Board();
                 for (int i = 0; i < 3; ++i)
                     for (int j = 0; j < 3; ++j)
                         if (cells[i][j] == 1)
-                            b[y + i][x + j] = 1;
+                            b[y + i][x + j] = Cell::Solid;
                 long full = 0, holes = 0, height = 0;
                 for (int row = 2; row <= 19; ++row) {
                     bool rowFull = true;
-                    for (int col = 1; col <= 14; ++col) rowFull = rowFull && b[row][col] != 0;
+                    for (int col = 1; col <= 14; ++col) rowFull = rowFull && b[row][col] != Cell::Empty;
                     full += rowFull;
                 }
                 for (int col = 1; col <= 14; ++col) {
                     bool covered = false;
                     for (int row = 2; row <= 19; ++row) {
-                        if (b[row][col] != 0) {
+                        if (b[row][col] != Cell::Empty) {
                             if (!covered)
                                 height += 20 - row;
                             covered = true;
@@ -282,7 +283,8 @@ private:
 
     std::string Command() {
         TFormMain& f = *form_;
-        QAction* const commands[] = {f.N2, f.N13, f.N21, f.N10, f.N11, f.N12, f.N14, f.N9, f.N7};
+        QAction* const commands[] = {f.startAction,       f.resumeAction, f.pauseAction, f.slowerAction, f.fasterAction,
+                                     f.normalSpeedAction, f.gridAction,   f.aboutAction, f.exitAction};
         const char* const names[] = {"Start",        "Resume", "Pause/Continue", "Deceleration", "Speed",
                                      "Normal speed", "Grid",   "About",          "Exit"};
         // Games should last: Start, Resume, About and Exit (which ends the
@@ -291,14 +293,14 @@ private:
         int roll = Pick(0, 999);
         int i = 0;
         while (roll >= weights[i]) roll -= weights[i++];
-        if (commands[i] == f.N9) {
+        if (commands[i] == f.aboutAction) {
             WithoutRealTicks([&] {
                 AboutCloser closer;
-                f.N9->trigger();
+                f.aboutAction->trigger();
                 EXPECT_TRUE(closer.Closed());
             });
-        } else if (commands[i] == f.N7) {
-            f.N7->trigger();
+        } else if (commands[i] == f.exitAction) {
+            f.exitAction->trigger();
             EXPECT_FALSE(f.isVisible());
             EXPECT_EQ(f.DispGroup, nullptr);
             NewWindow();

@@ -73,10 +73,10 @@ public:
         s_.SetPenColor(tk::clBlack);
     }
 
-    void Board(const std::vector<std::vector<std::int32_t>>& board, int score) {
+    void Board(const Grid& board, int score) {
         for (int row = 2; row < 20; ++row)
             for (int col = 1; col < 15; ++col)
-                if (board[row][col] == 1)
+                if (board[row][col] == Cell::Solid)
                     Tile(1, col, row, false);
         s_.TextOut(1, 0, QString::asprintf("Score:%d", score));
     }
@@ -96,21 +96,20 @@ public:
     // One tick, from the game as it was before it (board, piece, score) to
     // the piece the game made next; returns the board and score the plain
     // rules give, for comparison with the game's.
-    std::pair<std::vector<std::vector<std::int32_t>>, int> Tick(std::vector<std::vector<std::int32_t>> b, TDiamonds p,
-                                                                int score, bool grid, const TDiamonds& next) {
+    std::pair<Grid, int> Tick(Grid b, TDiamonds p, int score, bool grid, const TDiamonds& next) {
         Piece(p, true);
         bool blocked = false;
         for (int i = 2; i >= 0 && !blocked; --i)
             for (int j = 0; j < 3 && !blocked; ++j)
                 if (p.Y + i + 1 <= 20)
-                    blocked = p.Cells[i][j] + b[p.Y + i + 1][p.X + j] > 1;
+                    blocked = p.Cells[i][j] + static_cast<int>(b[p.Y + i + 1][p.X + j]) > 1;
         if (blocked) {
             p.Falling = 0;
             p.ImageIndex = 1;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
                     if (p.Cells[i][j] == 1)
-                        b[p.Y + i][p.X + j] = 1;
+                        b[p.Y + i][p.X + j] = Cell::Solid;
             Board(b, score);
         } else if (p.Falling > 0) {
             ++p.Y;
@@ -121,12 +120,12 @@ public:
         int lines = 0;
         for (int row = p.Y; row <= p.Y + 2; ++row) {
             bool full = row < 20;
-            for (int c = 1; c <= 14 && full; ++c) full = b[row][c] != 0;
+            for (int c = 1; c <= 14 && full; ++c) full = b[row][c] != Cell::Empty;
             if (!full)
                 continue;
             for (int c = 1; c <= 14; ++c) Tile(2, c, row, false);
             ++lines;
-            for (int c = 1; c <= 14; ++c) b[row][c] = 2;
+            for (int c = 1; c <= 14; ++c) b[row][c] = Cell::FullRow;
             for (int r = row; r >= 3; --r)
                 for (int c = 1; c <= 14; ++c) {
                     Clear(c, r);
@@ -174,7 +173,7 @@ public:
     std::string Event() {
         const int roll = Pick(1000);
         // A failed game mostly gives way to a new one soon; some play on after "Fail!".
-        if (roll < 4 || (game_->Piece->Falling == 0 && !game_->Running() && roll < 150)) {
+        if (roll < 4 || (game_->Piece().Falling == 0 && !game_->Running() && roll < 150)) {
             NewGame();
             return "new game";
         }
@@ -190,21 +189,21 @@ public:
                 plain_.GridLines();
             else
                 plain_.Interior();
-            plain_.Piece(*game_->Piece, false);
-            plain_.Board(game_->Board, game_->Score);
+            plain_.Piece(game_->Piece(), false);
+            plain_.Board(game_->Board(), game_->Score());
             return "grid";
         }
         if (roll < 700) {
             static const std::uint16_t keys[] = {tk::VK_LEFT,  tk::VK_RIGHT, tk::VK_UP,
                                                  tk::VK_SPACE, tk::VK_DOWN,  tk::VK_RETURN};
             const std::uint16_t key = roll < 600 ? Steer() : keys[Pick(6)];
-            const TDiamonds before = *game_->Piece;
+            const TDiamonds before = game_->Piece();
             game_->HandleKey(key);
             if (before.Falling > 0 && key != tk::VK_RETURN) {
                 plain_.Piece(before, true);
-                if (key == tk::VK_DOWN && game_->Piece->Falling == 0)
-                    plain_.Board(game_->Board, game_->Score);
-                plain_.Piece(*game_->Piece, false);
+                if (key == tk::VK_DOWN && game_->Piece().Falling == 0)
+                    plain_.Board(game_->Board(), game_->Score());
+                plain_.Piece(game_->Piece(), false);
             }
             return "key " + std::to_string(key);
         }
@@ -212,19 +211,19 @@ public:
             // The player's luck: the falling piece becomes a line over the hole.
             // Nothing is drawn for that; the old piece's picture stays until
             // it is painted over, on both surfaces alike.
-            const TDiamonds& p = *game_->Piece;
+            const TDiamonds& p = game_->Piece();
             bool free = p.Falling > 0;
-            for (int i = 0; i < 3 && free; ++i) free = game_->Board[p.Y + i][hole_] == 0;
+            for (int i = 0; i < 3 && free; ++i) free = game_->Board()[p.Y + i][hole_] == Cell::Empty;
             if (free)
-                game_->Piece = std::make_unique<TDiamonds>(p.ImageIndex, hole_ - 1, p.Y, 1);
+                game_->SetPiece(std::make_unique<TDiamonds>(p.ImageIndex, hole_ - 1, p.Y, 1));
             return "a line";
         }
-        const auto board = game_->Board;
-        const TDiamonds piece = *game_->Piece;
-        const int score = game_->Score;
+        const auto board = game_->Board();
+        const TDiamonds piece = game_->Piece();
+        const int score = game_->Score();
         game_->Tick();
-        const auto [plainBoard, plainScore] = plain_.Tick(board, piece, score, game_->ShowGrid(), *game_->Piece);
-        if (plainBoard != game_->Board || plainScore != game_->Score)
+        const auto [plainBoard, plainScore] = plain_.Tick(board, piece, score, game_->ShowGrid(), game_->Piece());
+        if (plainBoard != game_->Board() || plainScore != game_->Score())
             return "tick: the plain rules disagree with the game's";
         rows_ += (plainScore - score) / 15;
         return "tick";
@@ -238,7 +237,7 @@ private:
 
     // Left or right until the piece's lowest cell stands over the stack's hole, then down.
     std::uint16_t Steer() const {
-        const TDiamonds& p = *game_->Piece;
+        const TDiamonds& p = game_->Piece();
         int lowest = 0;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
@@ -255,7 +254,7 @@ private:
     void NewGame() {
         game_.reset();
         game_ = std::make_unique<TDispGroup>(sheet_, 1, 2, 15, 20);
-        game_->Canvas = &surface_;
+        game_->SetCanvas(&surface_);
         // Most games start on a stack of rows that lack one cell in the same
         // column, some of them one more elsewhere, so that the steered pieces
         // remove rows often, several in one tick and not always adjacent ones.
@@ -263,15 +262,16 @@ private:
         if (Pick(4) != 0)
             for (int row = 12 + Pick(6); row <= 19; ++row) {
                 const int other = Pick(3) == 0 ? 1 + Pick(14) : hole_;
-                for (int col = 1; col <= 14; ++col) game_->Board[row][col] = col == hole_ || col == other ? 0 : 1;
+                for (int col = 1; col <= 14; ++col)
+                    game_->SetCell(col, row, col == hole_ || col == other ? Cell::Empty : Cell::Solid);
             }
         for (tk::Canvas* s : {&surface_, &reference_}) s->FillRect({0, 0, s->Width(), s->Height()});
         game_->DrawWalls();
         game_->DrawBoard(1);
         game_->DrawPiece();
         plain_.Walls();
-        plain_.Board(game_->Board, game_->Score);
-        plain_.Piece(*game_->Piece, false);
+        plain_.Board(game_->Board(), game_->Score());
+        plain_.Piece(game_->Piece(), false);
     }
 
     tk::Canvas sheet_;

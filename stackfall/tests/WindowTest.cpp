@@ -24,7 +24,7 @@ protected:
 
     void Start(int kind = 4, int tile = 5) {
         fixtures::Field::Next(kind, tile);
-        form.N2->trigger();
+        form.startAction->trigger();
         ASSERT_TRUE(form.DispGroup);
     }
     TDispGroup& game() { return *form.DispGroup; }
@@ -45,25 +45,47 @@ TEST_F(Window, CaptionsAndMenusAreEnglish) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Stackfall (Simple version of Stackfall)"));
     const QList<QAction*> bar = form.menuBar()->actions();
     EXPECT_EQ(Captions(bar), (QStringList{"&Game", "&Set up", "&About", "E&xit"}));
-    ASSERT_EQ(bar[0]->menu(), form.N1);
-    ASSERT_EQ(bar[1]->menu(), form.N5);
+    ASSERT_EQ(bar[0]->menu(), form.gameMenu);
+    ASSERT_EQ(bar[1]->menu(), form.setUpMenu);
     EXPECT_EQ(bar[2]->menu(), nullptr) << "About is a command on the bar";
     EXPECT_EQ(bar[3]->menu(), nullptr);
-    EXPECT_EQ(Captions(form.N1->actions()), (QStringList{"&Start", "-", "&Resume", "&Pause/Continue"}));
-    EXPECT_EQ(Captions(form.N5->actions()),
+    EXPECT_EQ(Captions(form.gameMenu->actions()), (QStringList{"&Start", "-", "&Resume", "&Pause/Continue"}));
+    EXPECT_EQ(Captions(form.setUpMenu->actions()),
               (QStringList{"&Deceleration 100ms", "S&peed 100ms", "&Normal speed (500ms)", "-", "&Grid(Show/Hide)"}));
-    EXPECT_TRUE(form.StatusBar1->currentMessage().isEmpty());
-    EXPECT_EQ(form.StatusBar1->height(), 19);
-    EXPECT_EQ(form.Panel1->width(), 257) << "the design's client width until the first Start";
-    EXPECT_EQ(form.Panel1->height() + 19, 381);
+    EXPECT_TRUE(form.hintBar->currentMessage().isEmpty());
+    EXPECT_EQ(form.hintBar->height(), 19);
+    EXPECT_EQ(form.boardPanel->width(), 257) << "the design's client width until the first Start";
+    EXPECT_EQ(form.boardPanel->height() + 19, 381);
+}
+
+TEST_F(Window, EveryControlIsFoundByItsDesignName) {
+    const std::pair<const char*, QObject*> controls[] = {
+        {"Panel1", form.boardPanel},     {"Image1", form.boardImage}, {"StatusBar1", form.hintBar},
+        {"MainMenu1", form.menuBar()},   {"N1", form.gameMenu},       {"N2", form.startAction},
+        {"N3", form.gameSeparator},      {"N13", form.resumeAction},  {"N21", form.pauseAction},
+        {"N5", form.setUpMenu},          {"N10", form.slowerAction},  {"N11", form.fasterAction},
+        {"N12", form.normalSpeedAction}, {"N6", form.setUpSeparator}, {"N14", form.gridAction},
+        {"N9", form.aboutAction},        {"N7", form.exitAction},
+    };
+    for (const auto& [designName, control] : controls) {
+        SCOPED_TRACE(designName);
+        const QString name = QString::fromLatin1(designName);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(form.findChild<QObject*>(name), control);
+        EXPECT_EQ(form.findChildren<QObject*>(name).size(), 1);
+    }
+    EXPECT_TRUE(form.gameSeparator->isSeparator());
+    EXPECT_TRUE(form.setUpSeparator->isSeparator());
 }
 
 TEST_F(Window, NothingButStartAboutAndExitActsBeforeTheFirstStart) {
-    for (QAction* a : {form.N13, form.N21, form.N10, form.N11, form.N12, form.N14}) a->trigger();
+    for (QAction* a : {form.resumeAction, form.pauseAction, form.slowerAction, form.fasterAction,
+                       form.normalSpeedAction, form.gridAction})
+        a->trigger();
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space}) Key(k);
     EXPECT_FALSE(form.GameStarted);
     EXPECT_EQ(form.DispGroup, nullptr);
-    EXPECT_TRUE(form.Image1Picture.IsEmpty()) << "the surface stays empty";
+    EXPECT_TRUE(form.boardPicture.IsEmpty()) << "the surface stays empty";
 }
 
 TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
@@ -73,17 +95,17 @@ TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
     Start(4, 13);
     EXPECT_TRUE(form.GameStarted);
     EXPECT_EQ(form.pos(), topLeft) << "the window is not centred again";
-    EXPECT_EQ(form.Image1->size(), QSize(256, 336));
-    EXPECT_EQ(form.Image1Picture.Width(), 256);
-    EXPECT_EQ(form.Image1Picture.Height(), 336);
-    EXPECT_EQ(form.size().width(), form.Panel1->width());
-    EXPECT_EQ(form.size().height(), form.menuBar()->height() + form.Panel1->height() + 19);
+    EXPECT_EQ(form.boardImage->size(), QSize(256, 336));
+    EXPECT_EQ(form.boardPicture.Width(), 256);
+    EXPECT_EQ(form.boardPicture.Height(), 336);
+    EXPECT_EQ(form.size().width(), form.boardPanel->width());
+    EXPECT_EQ(form.size().height(), form.menuBar()->height() + form.boardPanel->height() + 19);
     EXPECT_TRUE(game().Running());
     EXPECT_EQ(game().Interval(), 500u);
-    EXPECT_EQ(game().Canvas, &form.Image1Picture);
+    EXPECT_EQ(game().Canvas(), &form.boardPicture);
 
     const tk::Canvas sheet = fixtures::StandardSheet();
-    const tk::Canvas& s = form.Image1Picture;
+    const tk::Canvas& s = form.boardPicture;
     EXPECT_EQ(s.Pixel(0, 16 + 8), sheet.Pixel(8, 8)) << "wall";
     EXPECT_EQ(s.Pixel(15 * 16 + 8, 20 * 16 + 8), sheet.Pixel(8, 8)) << "floor corner";
     EXPECT_EQ(s.Pixel(8 * 16 + 8, 2 * 16 + 8), sheet.Pixel(16 + 8, 48 + 8)) << "the piece, tile 13";
@@ -94,8 +116,8 @@ TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
         for (int y = 0; y < 14; ++y) scoreText = scoreText || s.Pixel(x, y) == tk::clBlack;
     EXPECT_TRUE(scoreText);
 
-    game().Timer.Fire();
-    EXPECT_EQ(game().Piece->Y, 3) << "the first tick lowers the first piece";
+    game().Timer().Fire();
+    EXPECT_EQ(game().Piece().Y, 3) << "the first tick lowers the first piece";
 }
 
 TEST_F(Window, SpeedCommands) {
@@ -105,18 +127,19 @@ TEST_F(Window, SpeedCommands) {
         unsigned interval;
     };
     const Step steps[] = {
-        {form.N11, 400}, {form.N11, 300}, {form.N11, 200}, {form.N11, 100}, {form.N11, 1},
-        {form.N11, 1},   {form.N10, 101}, {form.N10, 201}, {form.N11, 101}, {form.N11, 1},
-        {form.N12, 500}, {form.N10, 600}, {form.N10, 700},
+        {form.fasterAction, 400}, {form.fasterAction, 300}, {form.fasterAction, 200},      {form.fasterAction, 100},
+        {form.fasterAction, 1},   {form.fasterAction, 1},   {form.slowerAction, 101},      {form.slowerAction, 201},
+        {form.fasterAction, 101}, {form.fasterAction, 1},   {form.normalSpeedAction, 500}, {form.slowerAction, 600},
+        {form.slowerAction, 700},
     };
     int i = 0;
     for (const Step& s : steps) {
         s.command->trigger();
         EXPECT_EQ(game().Interval(), s.interval) << "step " << i++;
     }
-    form.N13->trigger();
+    form.resumeAction->trigger();
     EXPECT_EQ(game().Interval(), 700u) << "Resume keeps the speed";
-    for (int k = 0; k < 50; ++k) form.N10->trigger();
+    for (int k = 0; k < 50; ++k) form.slowerAction->trigger();
     EXPECT_EQ(game().Interval(), 5700u) << "no upper limit";
 }
 
@@ -126,22 +149,22 @@ TEST_F(Window, KeysPauseMoveAndRotate) {
     EXPECT_FALSE(game().Running());
     Key(Qt::Key_Left);
     Key(Qt::Key_Left, true);  // a held key's repeats count
-    EXPECT_EQ(game().Piece->X, 5);
+    EXPECT_EQ(game().Piece().X, 5);
     Key(Qt::Key_Right);
-    EXPECT_EQ(game().Piece->X, 6);
+    EXPECT_EQ(game().Piece().X, 6);
     Key(Qt::Key_Down);
-    EXPECT_EQ(game().Piece->Y, 3);
+    EXPECT_EQ(game().Piece().Y, 3);
     Key(Qt::Key_Space);
-    EXPECT_EQ(fixtures::Text(game().Piece->Cells), ".#./.##/.#.");
+    EXPECT_EQ(fixtures::Text(game().Piece().Cells), ".#./.##/.#.");
     Key(Qt::Key_Up);
-    EXPECT_EQ(fixtures::Text(game().Piece->Cells), ".../###/.#.");
+    EXPECT_EQ(fixtures::Text(game().Piece().Cells), ".../###/.#.");
     Key(Qt::Key_A);
     Key(Qt::Key_Escape);
-    EXPECT_EQ(game().Piece->X, 6);
-    EXPECT_EQ(game().Piece->Y, 3);
-    form.N21->trigger();
+    EXPECT_EQ(game().Piece().X, 6);
+    EXPECT_EQ(game().Piece().Y, 3);
+    form.pauseAction->trigger();
     EXPECT_TRUE(game().Running());
-    form.N21->trigger();
+    form.pauseAction->trigger();
     EXPECT_FALSE(game().Running());
     Key(Qt::Key_Enter);
     EXPECT_TRUE(game().Running());
@@ -149,12 +172,13 @@ TEST_F(Window, KeysPauseMoveAndRotate) {
 
 TEST_F(Window, TheTimerTicksWhileRunningAndStopsWhenPaused) {
     Start(1, 4);
-    for (int i = 0; i < 5; ++i) form.N11->trigger();
+    for (int i = 0; i < 5; ++i) form.fasterAction->trigger();
     ASSERT_EQ(game().Interval(), 1u);
     // Progress, however many ticks came: the piece is lower, or has landed.
     auto state = [this] {
-        std::vector<int> s{game().Piece->X, game().Piece->Y, game().Piece->Kind};
-        for (const auto& row : game().Board) s.insert(s.end(), row.begin(), row.end());
+        std::vector<int> s{game().Piece().X, game().Piece().Y, game().Piece().Kind};
+        for (const auto& row : game().Board())
+            for (Cell cell : row) s.push_back(static_cast<int>(cell));
         return s;
     };
     const std::vector<int> start = state();
@@ -167,69 +191,69 @@ TEST_F(Window, TheTimerTicksWhileRunningAndStopsWhenPaused) {
 
 TEST_F(Window, StartDiscardsTheGameAndResumeKeepsScoreAndSettings) {
     Start();
-    game().Score = 90;
-    form.N11->trigger();
-    form.N14->trigger();
+    game().SetScore(90);
+    form.fasterAction->trigger();
+    form.gridAction->trigger();
     EXPECT_TRUE(game().ShowGrid());
-    form.N13->trigger();
-    EXPECT_EQ(game().Score, 90);
+    form.resumeAction->trigger();
+    EXPECT_EQ(game().Score(), 90);
     EXPECT_EQ(game().Interval(), 400u);
     EXPECT_TRUE(game().ShowGrid());
     EXPECT_TRUE(game().Running());
 
-    game().Board[12][5] = 1;
-    form.Image1Picture.SetPixel(100, 200, tk::clBlack);
+    game().SetCell(5, 12, Cell::Solid);
+    form.boardPicture.SetPixel(100, 200, tk::clBlack);
     Start();
-    EXPECT_EQ(game().Board[12][5], 0);
-    EXPECT_EQ(game().Score, 0);
+    EXPECT_EQ(game().Board()[12][5], Cell::Empty);
+    EXPECT_EQ(game().Score(), 0);
     EXPECT_EQ(game().Interval(), 500u);
     EXPECT_FALSE(game().ShowGrid());
-    EXPECT_EQ(form.Image1Picture.Pixel(100, 200), tk::clWhite) << "a fresh picture";
-    form.N14->trigger();
+    EXPECT_EQ(form.boardPicture.Pixel(100, 200), tk::clWhite) << "a fresh picture";
+    form.gridAction->trigger();
     EXPECT_TRUE(game().ShowGrid());
-    form.N14->trigger();
+    form.gridAction->trigger();
     EXPECT_FALSE(game().ShowGrid());
 }
 
 TEST_F(Window, AfterFailEnterRunsTheTickAgainAndResumeEmptiesTheField) {
     Start(1, 4);
-    game().Board[3][8] = 1;
+    game().SetCell(8, 3, Cell::Solid);
     game().NewPiece();
     ASSERT_FALSE(game().Running());
     Key(Qt::Key_Return);
     EXPECT_TRUE(game().Running());
-    form.N21->trigger();
+    form.pauseAction->trigger();
     EXPECT_FALSE(game().Running());
-    form.N13->trigger();
+    form.resumeAction->trigger();
     EXPECT_TRUE(game().Running());
-    EXPECT_EQ(game().Board[3][8], 0);
-    EXPECT_EQ(game().Piece->Falling, 1);
+    EXPECT_EQ(game().Board()[3][8], Cell::Empty);
+    EXPECT_EQ(game().Piece().Falling, 1);
 }
 
 TEST_F(Window, ThePlayfieldReadsAsItsScoreLine) {
     form.show();
-    const QString hint = form.Image1->accessibleDescription();
+    const QString hint = form.boardImage->accessibleDescription();
     EXPECT_FALSE(hint.isEmpty());
     Start(4, 5);
-    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:0"));
+    EXPECT_EQ(form.boardImage->accessibleDescription(), QStringLiteral("Score:0"));
     game().Tick();
     // A full row under the falling piece goes with the next tick.
-    for (int c = game().Left(); c < game().Right(); ++c) game().Board[game().Piece->Y + 3][c] = 1;
+    for (int c = game().Left(); c < game().Right(); ++c) game().SetCell(c, game().Piece().Y + 3, Cell::Solid);
     game().Tick();
-    ASSERT_EQ(game().Score, 15);
-    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:15"));
+    ASSERT_EQ(game().Score(), 15);
+    EXPECT_EQ(form.boardImage->accessibleDescription(), QStringLiteral("Score:15"));
     Start();
-    EXPECT_EQ(form.Image1->accessibleDescription(), QStringLiteral("Score:0"));
+    EXPECT_EQ(form.boardImage->accessibleDescription(), QStringLiteral("Score:0"));
 }
 
 TEST_F(Window, TheFocusedPlayfieldPassesItsKeysToTheGame) {
     form.show();
-    EXPECT_EQ(form.Image1->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(form.boardImage->focusPolicy(), Qt::StrongFocus);
     Start(4, 5);
-    const int x = game().Piece->X;
-    QTest::keyClick(form.Image1, Qt::Key_Left);
-    EXPECT_EQ(game().Piece->X, x - 1);
-    QTest::keyClick(form.Image1, Qt::Key_Return);
+    const int x = game().Piece().X;
+    QTest::keyClick(form.boardImage, Qt::Key_Left);
+    EXPECT_EQ(game().Piece().X, x - 1);
+    QTest::keyClick(form.boardImage, Qt::Key_Return);
     EXPECT_FALSE(game().Running());
 }
 
@@ -243,7 +267,7 @@ TEST_F(Window, AboutShowsTheProgramsDialog) {
         memoVisible = about->memo && about->memo->isVisible();
         about->CloseButtonClick();
     });
-    form.N9->trigger();
+    form.aboutAction->trigger();
     EXPECT_EQ(title, QStringLiteral("Stackfall (Simple version of Stackfall)"));
     EXPECT_TRUE(memoVisible);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -253,7 +277,7 @@ TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
     form.show();
     Start(1, 4);
     game().SetInterval(10);
-    const int y = game().Piece->Y;
+    const int y = game().Piece().Y;
     // Looks at the field from within the dialog's own event loop; the deadline
     // only keeps a broken game from holding the dialog open for ever.
     bool dialogSeen = false;
@@ -266,12 +290,12 @@ TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
         if (!about)
             return;
         dialogSeen = true;
-        rowsFallenWhileOpen = game().Piece->Y - y;
+        rowsFallenWhileOpen = game().Piece().Y - y;
         if (rowsFallenWhileOpen >= 2 || clock.hasExpired(10000))
             about->CloseButtonClick();
     });
     poll.start(5);
-    form.N9->trigger();
+    form.aboutAction->trigger();
     poll.stop();
     EXPECT_TRUE(dialogSeen);
     EXPECT_GE(rowsFallenWhileOpen, 2) << "the piece stood still behind the About box";
@@ -281,7 +305,7 @@ TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
 // The draws after the generator stood at a known place: the kind and tile of
 // a new piece, then a few more.
 std::vector<int> DrawsAfterPiece(const TDispGroup& g) {
-    std::vector<int> draws{g.Piece->Kind - 1, g.Piece->ImageIndex - 4};
+    std::vector<int> draws{g.Piece().Kind - 1, g.Piece().ImageIndex - 4};
     for (int i = 0; i < 6; ++i) draws.push_back(tk::Random::Next(1000000));
     return draws;
 }
@@ -303,21 +327,21 @@ TEST_F(Window, StartSeedsTheGeneratorAndResumeGoesOnWithItsStream) {
     const std::vector<int> seed42 = StreamFromSeed(42);
     Start();
     AtSeed42();
-    form.N13->trigger();  // Resume
+    form.resumeAction->trigger();  // Resume
     EXPECT_EQ(DrawsAfterPiece(game()), seed42) << "Resume must not seed the generator again";
 
     AtSeed42();
-    form.N2->trigger();  // Start
+    form.startAction->trigger();  // Start
     EXPECT_NE(DrawsAfterPiece(game()), seed42) << "Start must seed the generator from the clock";
     AtSeed42();
-    form.N2->trigger();
+    form.startAction->trigger();
     EXPECT_NE(DrawsAfterPiece(game()), seed42) << "every Start, not only the first";
 }
 
 TEST_F(Window, ExitReleasesTheGameAndClosesTheWindow) {
     form.show();
     Start();
-    form.N7->trigger();
+    form.exitAction->trigger();
     EXPECT_EQ(form.DispGroup, nullptr);
     EXPECT_FALSE(form.isVisible());
 }

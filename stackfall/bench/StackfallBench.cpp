@@ -17,9 +17,10 @@ namespace {
 void SetUp(TDispGroup& game, int pieceY) {
     game.ResetBoard();
     for (int row = 6; row <= 19; ++row)
-        for (int col = 1; col <= 14; ++col) game.Board[row][col] = (row >= 17 ? col != 8 : col != 1 + row % 14) ? 1 : 0;
-    game.Piece = std::make_unique<TDiamonds>(6, 7, pieceY, 1);
-    game.Score = 0;
+        for (int col = 1; col <= 14; ++col)
+            game.SetCell(col, row, (row >= 17 ? col != 8 : col != 1 + row % 14) ? Cell::Solid : Cell::Empty);
+    game.SetPiece(std::make_unique<TDiamonds>(6, 7, pieceY, 1));
+    game.SetScore(0);
     game.SetShowGrid(false);
     game.SetShowGrid(true);
 }
@@ -30,7 +31,7 @@ void BM_Tick(benchmark::State& state, int pieceY) {
     tk::Random::FixSeed(1);
     TDispGroup game(tk::LoadBitmapResource(101), 1, 2, 15, 20);
     tk::Canvas surface(256, 336);
-    game.Canvas = &surface;
+    game.SetCanvas(&surface);
     game.DrawWalls();
     for (auto _ : state) {
         state.PauseTiming();
@@ -38,9 +39,9 @@ void BM_Tick(benchmark::State& state, int pieceY) {
         state.ResumeTiming();
         game.Tick();
     }
-    if (pieceY == 17 && game.Score != 45)
+    if (pieceY == 17 && game.Score() != 45)
         state.SkipWithError("the tick did not clear three rows");
-    if (pieceY == 2 && game.Piece->Y != 3)
+    if (pieceY == 2 && game.Piece().Y != 3)
         state.SkipWithError("the piece did not fall");
 }
 BENCHMARK_CAPTURE(BM_Tick, LandingThreeRowClear, 17)->Unit(benchmark::kMicrosecond);
