@@ -77,6 +77,20 @@ std::int32_t TMove::Key() const {
     return static_cast<std::int32_t>(k);
 }
 
+bool TMove::SlideTile(int cell) {
+    const int b = BlankIndex();
+    for (const std::int8_t n : BlankNeighbours(b)) {
+        if (n < 0)
+            break;
+        if (n == cell) {
+            Cells[b] = Cells[cell];
+            Cells[cell] = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 int TMove::Distance() const {
     int sum = 0;
     for (int k = 0; k < 9; ++k) {

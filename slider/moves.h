@@ -8,8 +8,6 @@
 // It lies in the other class of arrangements, so meeting it proves the goal
 // unreachable.
 constexpr std::int32_t SwappedGoalKey = 123456870;
-// The key of the goal 1 2 3 / 4 5 6 / 7 8 _.
-constexpr std::int32_t GoalKey = 123456780;
 
 // One arrangement of the 3 x 3 board, row-major, 0 the blank.
 class TMove {
@@ -37,6 +35,9 @@ public:
     std::int32_t Key() const;
     // Sum of the Manhattan distances of the tiles from their goal cells.
     int Distance() const;
+    // The player's move: the tile at cell slides into the blank when the two
+    // are neighbours; returns whether it moved.
+    bool SlideTile(int cell);
 };
 
 // The neighbour cells of the blank at index b, in successor order; -1 ends the list.

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,23 +52,35 @@ TForm2::TForm2(QWidget* mainForm)
     setFont(font);
     tk::SetFixedClientSize(this, 218, 123);
 
-    Image1 = new tk::ImageView(this);
-    Image1->setGeometry(4, 4, 48, 48);
-    Label1 = MakeLabel(this, QStringLiteral("Please wait...."), 64, 8);
-    Label2 = MakeLabel(this, QStringLiteral("Moves evalutated:"), 64, 27);
-    Label5 = MakeValueLabel(this, 156, 28);
-    Label4 = MakeLabel(this, QStringLiteral("Moves to go:"), 64, 45);
-    Label3 = MakeValueLabel(this, 156, 48);
-    Label6 = MakeLabel(this, QStringLiteral("Time:"), 64, 64);
+    animationImage = new tk::ImageView(this);
+    animationImage->setGeometry(4, 4, 48, 48);
+    headingLabel = MakeLabel(this, QStringLiteral("Please wait...."), 64, 8);
+    expandedCaption = MakeLabel(this, QStringLiteral("Moves evalutated:"), 64, 27);
+    expandedCountLabel = MakeValueLabel(this, 156, 28);
+    waitingCaption = MakeLabel(this, QStringLiteral("Moves to go:"), 64, 45);
+    waitingCountLabel = MakeValueLabel(this, 156, 48);
+    timeCaption = MakeLabel(this, QStringLiteral("Time:"), 64, 64);
     LabelTime = MakeValueLabel(this, 156, 64);
-    Button1 = new QPushButton(QStringLiteral("Hide"), this);
-    Button1->setGeometry(72, 92, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    cancelButton = new QPushButton(QStringLiteral("Hide"), this);
+    cancelButton->setGeometry(72, 92, 75, 25);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    // The names of the design, for tests and accessibility tools.
+    const std::pair<QObject*, QString> designNames[] = {{this, QStringLiteral("Form2")},
+                                                        {animationImage, QStringLiteral("Image1")},
+                                                        {headingLabel, QStringLiteral("Label1")},
+                                                        {expandedCaption, QStringLiteral("Label2")},
+                                                        {expandedCountLabel, QStringLiteral("Label5")},
+                                                        {waitingCaption, QStringLiteral("Label4")},
+                                                        {waitingCountLabel, QStringLiteral("Label3")},
+                                                        {timeCaption, QStringLiteral("Label6")},
+                                                        {LabelTime, QStringLiteral("LabelTime")},
+                                                        {cancelButton, QStringLiteral("Button1")}};
+    for (const auto& [control, name] : designNames) control->setObjectName(name);
 
-    TimeOfDay = CurrentTimeOfDay;
-    Timer1.SetEnabled(false);
-    Timer1.SetInterval(1000);
-    Timer1.SetOnTimer([this] { Timer1Timer(); });
+    timeOfDay = CurrentTimeOfDay;
+    animationTimer.SetEnabled(false);
+    animationTimer.SetInterval(1000);
+    animationTimer.SetOnTimer([this] { AnimationTimerTick(); });
     // It accompanies a solve; the player goes on giving the puzzle its keys
     // (Esc to stop a replay, the menu shortcuts) and clicks here only to use
     // the button.
@@ -104,7 +117,7 @@ void TForm2::FormShow() {
     if (windowHandle() && windowHandle()->frameMargins().isNull())
         frameWait_.start();
     StartAnimation();
-    Timer1Timer();
+    AnimationTimerTick();
 }
 
 void TForm2::PlaceBesideMainForm() {
@@ -119,28 +132,44 @@ void TForm2::FormHide() {
 }
 
 void TForm2::StartAnimation() {
-    Timer1.SetEnabled(true);
-    Button1->setText(QStringLiteral("Cancel"));
-    StartTime = TimeOfDay();
+    animationTimer.SetEnabled(true);
+    cancelButton->setText(QStringLiteral("Cancel"));
+    StartTime = timeOfDay();
 }
 
 void TForm2::StopAnimation() {
-    Timer1.SetEnabled(false);
-    Button1->setText(QStringLiteral("Close"));
+    animationTimer.SetEnabled(false);
+    cancelButton->setText(QStringLiteral("Close"));
 }
 
-void TForm2::Timer1Timer() {
+void TForm2::ShowSearching(std::function<void(QObject* sender)> onBreak, bool appear) {
+    OnBreak = std::move(onBreak);
+    if (appear)
+        show();
+}
+
+void TForm2::ShowProgress(int expanded, int waiting) {
+    waitingCountLabel->setText(QString::number(waiting));
+    expandedCountLabel->setText(QString::number(expanded));
+}
+
+void TForm2::ShowDone() {
+    OnBreak = nullptr;
+    StopAnimation();
+}
+
+void TForm2::AnimationTimerTick() {
     shown_ = Frames[FrameIndex - 1];
-    Image1->SetCanvas(&shown_);
+    animationImage->SetCanvas(&shown_);
     FrameIndex = FrameIndex % 8 + 1;
-    double elapsed = TimeOfDay() - StartTime;
+    double elapsed = timeOfDay() - StartTime;
     // A solve that runs past midnight must not count backwards.
     if (elapsed < 0)
         elapsed += 1.0;
     LabelTime->setText(FormatElapsed(elapsed));
 }
 
-void TForm2::Button1Click() {
+void TForm2::CancelButtonClick() {
     hide();
     if (OnBreak)
         OnBreak(this);
@@ -173,13 +202,13 @@ void TForm2::closeEvent(QCloseEvent* event) {
     // would leave the search running and the puzzle's commands disabled.
     event->ignore();
     if (isVisible())
-        Button1Click();
+        CancelButtonClick();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
     // The button is the window's cancel button.
     if (event->key() == Qt::Key_Escape) {
-        Button1Click();
+        CancelButtonClick();
         event->accept();
         return;
     }

@@ -26,35 +26,49 @@ public:
     explicit TForm2(QWidget* mainForm);
     ~TForm2() override;
 
-    tk::ImageView* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label5 = nullptr;  // positions expanded, written by the solver's hand-off
-    QLabel* Label4 = nullptr;
-    QLabel* Label3 = nullptr;  // positions waiting, written by the solver's hand-off
-    QLabel* Label6 = nullptr;
+    tk::ImageView* animationImage = nullptr;
+    QLabel* headingLabel = nullptr;
+    // Each count beside its caption; empty until the first report, then kept
+    // from one solve to the next.
+    QLabel* expandedCaption = nullptr;
+    QLabel* expandedCountLabel = nullptr;
+    QLabel* waitingCaption = nullptr;
+    QLabel* waitingCountLabel = nullptr;
+    // Time since the window was last shown, hours to seconds.
+    QLabel* timeCaption = nullptr;
     QLabel* LabelTime = nullptr;
-    QPushButton* Button1 = nullptr;
-    tk::Timer Timer1;
+    // Cancel while a solve runs, Close after it; Esc presses it.
+    QPushButton* cancelButton = nullptr;
+    // One frame a second while animating.
+    tk::Timer animationTimer;
 
     // ANI1 .. ANI8 at indexes 0 .. 7.
     std::array<tk::Canvas, 8> Frames;
     // 1 to 8: the frame the next tick shows.
     int FrameIndex = 1;
-    // Called after the button has hidden the window.
+    // Called after the button has hidden the window; set only while a solve runs.
     std::function<void(QObject* sender)> OnBreak;
     // Time of day when last shown, as a fraction of a day.
     double StartTime = 0;
     // The clock: the current time of day as a fraction of a day (tests replace it).
-    std::function<double()> TimeOfDay;
+    std::function<double()> timeOfDay;
+
+    // A solve has started: the button breaks it off through onBreak, and with
+    // appear the window shows itself (a window already shown is left as it is).
+    void ShowSearching(std::function<void(QObject* sender)> onBreak, bool appear);
+    // The solver's counts after an expansion.
+    void ShowProgress(int expanded, int waiting);
+    // The solve has ended: the animation and the clock stop, the counts stay,
+    // and the button only closes the window.
+    void ShowDone();
 
     void FormCreate();
     void FormShow();
     void FormHide();
     void StartAnimation();
     void StopAnimation();
-    void Timer1Timer();
-    void Button1Click();
+    void AnimationTimerTick();
+    void CancelButtonClick();
 
     // Elapsed days as hours, two-digit minutes and seconds: 0:00:07.
     static QString FormatElapsed(double days);
@@ -72,5 +86,5 @@ private:
     // Runs from a show until the window manager has framed the window.
     QTimer frameWait_;
     int frameChecks_ = 0;
-    tk::Canvas shown_;  // the copy of a frame that Image1 shows
+    tk::Canvas shown_;  // the copy of a frame that the animation shows
 };

@@ -358,8 +358,16 @@ void TSolver::SetStart(const TMove& position) {
     StartPosition = std::make_unique<TMove>(position.Cells);
 }
 
+void TSolver::SetOnDone(std::function<void(TSolveOutcome outcome)> handler) {
+    if (!handler) {
+        SetOnTerminate(nullptr);
+        return;
+    }
+    SetOnTerminate([this, handler = std::move(handler)](tk::WorkerThread*) { handler(outcome_); });
+}
+
 void TSolver::Execute() {
-    Outcome = soNoSolution;
+    outcome_ = soNoSolution;
     // A board that is not a permutation of 0..8 is never produced by play; it
     // would index outside the key table, so it is refused as unsolvable.
     if (!StartPosition || !IsPermutation(StartPosition->Cells))
@@ -402,21 +410,19 @@ void TSolver::Search() {
     // Termination is looked at first: a request that comes as the goal reaches
     // the head still breaks the search off.
     if (Terminated()) {
-        Outcome = soBroken;
+        outcome_ = soBroken;
     } else if (head >= 0 && !swappedGoal) {
-        Outcome = soSolved;
+        outcome_ = soSolved;
         // Every entry is a plain copy of its cells: the nodes belong to the
         // next search once this one returns, so no entry may point at them.
         for (std::int32_t n = head; n >= 0 && (n == head || search.Parent(n) >= 0); n = search.Parent(n))
-            Solution.push_back(std::make_unique<TMove>(Unpack(search.Cells(n) & BoardMask)));
-        std::reverse(Solution.begin(), Solution.end());
+            solution_.push_back(std::make_unique<TMove>(Unpack(search.Cells(n) & BoardMask)));
+        std::reverse(solution_.begin(), solution_.end());
     }
     ReleaseTables(std::move(tables));
 }
 
 void TSolver::ShowProgress() {
-    if (ToGoLabel)
-        ToGoLabel(QString::number(openCount_));
-    if (EvaluatedLabel)
-        EvaluatedLabel(QString::number(closedCount_));
+    if (onProgress_)
+        onProgress_(closedCount_, openCount_);
 }

@@ -3,8 +3,6 @@
 #include "WorkerThread.h"
 #include "moves.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,17 +57,21 @@ public:
     // Copies the cells of position (no parent, depth 0); the caller keeps position.
     void SetStart(const TMove& position);
 
-    // Valid once the completion handler has run.
-    TSolveOutcome Outcome = soNoSolution;
     // Set before Start: hand both counts to the window thread after every expansion.
     bool ReportProgress = false;
+    // Called on the window thread, while the worker waits, with the number of
+    // positions expanded and of positions waiting; set it before Start.
+    void SetOnProgress(std::function<void(int expanded, int waiting)> handler) { onProgress_ = std::move(handler); }
+    // Called on the window thread once the search has ended, with its outcome;
+    // set it before Start and change it only on the window thread. None
+    // detaches it: the search then ends unheard.
+    void SetOnDone(std::function<void(TSolveOutcome outcome)> handler);
+
+    // Valid once the completion handler has run.
+    TSolveOutcome Outcome() const { return outcome_; }
     // The positions after the 1st, ..., n-th move; the last is the goal. A start
-    // that is the goal gives the goal alone.
-    std::vector<std::unique_ptr<TMove>> Solution;
-    // Receive the decimal counts of expanded and of waiting positions; they
-    // are called on the window thread only.
-    std::function<void(const QString&)> EvaluatedLabel;
-    std::function<void(const QString&)> ToGoLabel;
+    // that is the goal gives the goal alone. Valid with Outcome.
+    const std::vector<std::unique_ptr<TMove>>& Solution() const { return solution_; }
 
     // Figures of the finished search, valid with Outcome: how many positions
     // were expanded and how many were still waiting when it stopped, and the
@@ -87,6 +89,9 @@ private:
 
     std::unique_ptr<TMove> StartPosition;
 
+    TSolveOutcome outcome_ = soNoSolution;
+    std::vector<std::unique_ptr<TMove>> solution_;
+    std::function<void(int expanded, int waiting)> onProgress_;
     int closedCount_ = 0;
     int openCount_ = 0;
     std::size_t peakBytes_ = 0;

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int ClientWidth = 341;
@@ -52,10 +54,10 @@ TForm1::TForm1() {
     NNewGame = NGame->addAction(QStringLiteral("&New Game"));
     NNewGame->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     NSolution = menuBar()->addMenu(QStringLiteral("&Solution"));
-    Progress1 = NSolution->addAction(QStringLiteral("&Progress"));
-    Progress1->setCheckable(true);
-    Progress1->setChecked(true);
-    N1 = NSolution->addSeparator();
+    progressAction = NSolution->addAction(QStringLiteral("&Progress"));
+    progressAction->setCheckable(true);
+    progressAction->setChecked(true);
+    solutionSeparator = NSolution->addSeparator();
     NextMove = NSolution->addAction(QStringLiteral("Next &Move"));
     NextMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     NSolve = NSolution->addAction(QStringLiteral("&Solve"));
@@ -69,14 +71,15 @@ TForm1::TForm1() {
     connect(NAbout, &QAction::triggered, this, [this] { NAboutClick(); });
     connect(NQuit, &QAction::triggered, this, [this] { NQuitClick(); });
 
-    Panel3 = new QWidget(this);
-    Panel3->setFixedSize(ClientWidth, ClientHeight);
-    setCentralWidget(Panel3);
-    Panel4 = new QFrame(Panel3);
-    Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel4->setGeometry(8, 8, 326, 337);
+    backdrop = new QWidget(this);
+    backdrop->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(backdrop);
+    boardFrame = new QFrame(backdrop);
+    boardFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    boardFrame->setGeometry(8, 8, 326, 337);
     for (int k = 0; k < 9; ++k) {
-        auto* tile = new QPushButton(Panel3);
+        auto* tile = new QPushButton(backdrop);
+        tile->setObjectName(QStringLiteral("Button%1").arg(k + 1));
         tile->setGeometry(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104);
         tile->setIconSize(QSize(32, 32));
         tile->setProperty("Tag", k);
@@ -84,22 +87,34 @@ TForm1::TForm1() {
                                            .arg(k / 3 + 1)
                                            .arg(k % 3 + 1));
         tile->setAutoDefault(false);
-        connect(tile, &QPushButton::clicked, this, [this, tile] { Button2Click(tile); });
+        connect(tile, &QPushButton::clicked, this, [this, tile] { TileClick(tile); });
         Tiles[k] = tile;
     }
     for (int k = 0; k + 1 < 9; ++k) setTabOrder(Tiles[k], Tiles[k + 1]);
-    StatusBar1 = new QLabel(Panel3);
-    StatusBar1->setGeometry(0, 347, ClientWidth, 19);
-    StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar1->setIndent(2);
+    statusLine = new QLabel(backdrop);
+    statusLine->setGeometry(0, 347, ClientWidth, 19);
+    statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine->setIndent(2);
     tk::SetFixedClientSize(this, ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 
-    Timer1.SetEnabled(false);
-    Timer1.SetInterval(1500);
-    Timer1.SetOnTimer([this] { Timer1Timer(); });
+    replayTimer.SetEnabled(false);
+    replayTimer.SetInterval(1500);
+    replayTimer.SetOnTimer([this] { ReplayTimerTick(); });
 
-    for (int v = 1; v <= 8; ++v) TilePictures[v] = TransparentPicture(tk::LoadBitmapResource(v));
+    // The names of the design, for tests and accessibility tools.
+    const std::pair<QObject*, QString> designNames[] = {
+        {this, QStringLiteral("Form1")},           {menuBar(), QStringLiteral("MainMenu1")},
+        {NGame, QStringLiteral("NGame")},          {NNewGame, QStringLiteral("NNewGame")},
+        {NSolution, QStringLiteral("NSolution")},  {progressAction, QStringLiteral("Progress1")},
+        {solutionSeparator, QStringLiteral("N1")}, {NextMove, QStringLiteral("NextMove")},
+        {NSolve, QStringLiteral("NSolve")},        {NAbout, QStringLiteral("NAbout")},
+        {NQuit, QStringLiteral("NQuit")},          {backdrop, QStringLiteral("Panel3")},
+        {boardFrame, QStringLiteral("Panel4")},    {statusLine, QStringLiteral("StatusBar1")}};
+    for (const auto& [control, name] : designNames) control->setObjectName(name);
+
+    for (int v = 1; v <= 8; ++v) tilePictures[v] = TransparentPicture(tk::LoadBitmapResource(v));
     FormCreate();
+    progressForm = new TForm2(this);
 }
 
 TForm1::~TForm1() {
@@ -114,11 +129,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::SetStatus(const QString& text) {
-    StatusBar1->setText(text);
-}
-
-QString TForm1::StatusText() const {
-    return StatusBar1->text();
+    statusLine->setText(text);
 }
 
 void TForm1::ShowPosition(const TMove& position) {
@@ -126,7 +137,7 @@ void TForm1::ShowPosition(const TMove& position) {
         const int v = position.Cells[k];
         if (v != 0) {
             if (v > 0 && v <= 8)
-                Tiles[k]->setIcon(tk::PixelArtIcon(TilePictures[v]));
+                Tiles[k]->setIcon(tk::PixelArtIcon(tilePictures[v]));
             Tiles[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
             Tiles[k]->show();
         } else {
@@ -147,7 +158,7 @@ void TForm1::SetControlsEnabled(bool enabled) {
     NNewGame->setEnabled(enabled);
     NSolve->setEnabled(enabled);
     NextMove->setEnabled(enabled);
-    Progress1->setEnabled(enabled);
+    progressAction->setEnabled(enabled);
 }
 
 void TForm1::NNewGameClick() {
@@ -162,14 +173,10 @@ void TForm1::NNewGameClick() {
     HaveSolution = false;
 }
 
-void TForm1::Progress1Click() {
-    Progress1->setChecked(!Progress1->isChecked());
-}
-
 void TForm1::NSolveClick() {
     SolveMode = smSolve;
     if (HaveSolution)
-        Timer1.SetEnabled(true);
+        replayTimer.SetEnabled(true);
     else
         StartSolve();
 }
@@ -177,7 +184,7 @@ void TForm1::NSolveClick() {
 void TForm1::NextMoveClick() {
     SolveMode = smNextMove;
     if (HaveSolution)
-        Timer1Timer();
+        ReplayTimerTick();
     else
         StartSolve();
 }
@@ -190,61 +197,53 @@ void TForm1::StartSolve() {
     Solver->WaitFor();
     Solver = std::make_unique<TSolver>();
     HaveSolution = false;
-    Timer1.SetEnabled(false);
+    replayTimer.SetEnabled(false);
 
     Solver->SetStart(*Position);
-    Solver->SetOnTerminate([this](tk::WorkerThread* sender) { SolverDone(sender); });
+    Solver->SetOnDone([this](TSolveOutcome outcome) { SolverDone(outcome); });
     SetControlsEnabled(false);
     SetStatus(QStringLiteral("Please wait..."));
-    if (Form2)
-        Form2->OnBreak = [this](QObject* sender) { BreakSolve(sender); };
-    const bool progress = Progress1->isChecked();
-    if (progress && Form2) {
-        Form2->show();
-        QLabel* evaluated = Form2->Label5;
-        QLabel* toGo = Form2->Label3;
-        Solver->EvaluatedLabel = [evaluated](const QString& text) { evaluated->setText(text); };
-        Solver->ToGoLabel = [toGo](const QString& text) { toGo->setText(text); };
-    }
+    const bool progress = progressAction->isChecked();
+    progressForm->ShowSearching([this](QObject* sender) { BreakSolve(sender); }, progress);
+    if (progress)
+        Solver->SetOnProgress([this](int expanded, int waiting) { progressForm->ShowProgress(expanded, waiting); });
     Solver->ReportProgress = progress;
     Solver->Start();
 }
 
-void TForm1::SolverDone(tk::WorkerThread*) {
+void TForm1::SolverDone(TSolveOutcome outcome) {
     SetStatus(QString());
     SetControlsEnabled(true);
     ReplayIndex = 0;
-    if (Form2)
-        Form2->OnBreak = nullptr;
-    switch (Solver->Outcome) {
+    switch (outcome) {
         case soSolved:
             HaveSolution = true;
-            if (!Solver->Solution.empty()) {
+            if (!Solver->Solution().empty()) {
                 if (SolveMode == smSolve) {
                     SetControlsEnabled(false);
-                    Timer1.SetEnabled(true);
+                    replayTimer.SetEnabled(true);
                 } else {
-                    Timer1Timer();
+                    ReplayTimerTick();
                 }
             }
             break;
         case soNoSolution: SetStatus(QStringLiteral("Cannot solve position.")); break;
         case soBroken: SetStatus(QStringLiteral("Break requested.")); break;
     }
-    if (Form2)
-        Form2->StopAnimation();
+    progressForm->ShowDone();
 }
 
-void TForm1::Timer1Timer() {
-    const int n = static_cast<int>(Solver->Solution.size());
+void TForm1::ReplayTimerTick() {
+    const auto& solution = Solver->Solution();
+    const int n = static_cast<int>(solution.size());
     if (ReplayIndex < n) {
-        Position = std::make_unique<TMove>(Solver->Solution[ReplayIndex]->Cells);
+        Position = std::make_unique<TMove>(solution[ReplayIndex]->Cells);
         ShowPosition(*Position);
         SetStatus(QStringLiteral("%1/%2").arg(ReplayIndex + 1).arg(n));
         ++ReplayIndex;
     }
     if (ReplayIndex >= n) {
-        Timer1.SetEnabled(false);
+        replayTimer.SetEnabled(false);
         SetControlsEnabled(true);
     }
 }
@@ -252,7 +251,7 @@ void TForm1::Timer1Timer() {
 bool TForm1::FormKeyPress(QChar key) {
     if (key.unicode() != 27)
         return false;
-    Timer1.SetEnabled(false);
+    replayTimer.SetEnabled(false);
     SetControlsEnabled(true);
     return true;
 }
@@ -266,12 +265,10 @@ void TForm1::BreakSolve(QObject*) {
     SetStatus(QStringLiteral("Break requested."));
 }
 
-void TForm1::Button2Click(QPushButton* sender) {
+void TForm1::TileClick(QPushButton* sender) {
     const int t = sender->property("Tag").toInt();
-    if (std::abs(Blank % 3 - t % 3) + std::abs(Blank / 3 - t / 3) != 1)
+    if (!Position->SlideTile(t))
         return;
-    Position->Cells[Blank] = Position->Cells[t];
-    Position->Cells[t] = 0;
     Blank = t;
     ++MoveCount;
     ShowPosition(*Position);
@@ -290,7 +287,7 @@ void TForm1::AbandonSolver() {
     if (!Solver)
         return;
     // The window is going away: the search ends without its completion handler.
-    Solver->SetOnTerminate(nullptr);
+    Solver->SetOnDone(nullptr);
     Solver->Terminate();
     Solver->WaitFor();
 }
@@ -305,7 +302,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    Timer1.SetEnabled(false);
+    replayTimer.SetEnabled(false);
     AbandonSolver();
     QMainWindow::closeEvent(event);
 }

@@ -33,26 +33,29 @@ public:
     TForm1();
     ~TForm1() override;
 
-    QWidget* Panel3 = nullptr;
-    QFrame* Panel4 = nullptr;
-    QLabel* StatusBar1 = nullptr;
+    // The client area, holding the sunken frame, the tiles over it and the status line.
+    QWidget* backdrop = nullptr;
+    QFrame* boardFrame = nullptr;
+    QLabel* statusLine = nullptr;
+    // The menu bar's commands.
     QMenu* NGame = nullptr;
     QAction* NNewGame = nullptr;
     QMenu* NSolution = nullptr;
-    QAction* Progress1 = nullptr;
-    QAction* N1 = nullptr;
+    QAction* progressAction = nullptr;  // checkable: its mark is the whole command
+    QAction* solutionSeparator = nullptr;
     QAction* NextMove = nullptr;
     QAction* NSolve = nullptr;
     QAction* NAbout = nullptr;
     QAction* NQuit = nullptr;
-    tk::Timer Timer1;
-    // The progress window, created after this one by the start-up block.
-    TForm2* Form2 = nullptr;
+    // One solution step every 1500 ms; off at start.
+    tk::Timer replayTimer;
+    // The progress window: a child of this one, hidden until a solve shows it.
+    TForm2* progressForm = nullptr;
 
     // Tiles[k] is the button of cell k.
     std::array<QPushButton*, 9> Tiles{};
     // The picture of tile v at index v; index 0 unused.
-    std::array<QPixmap, 9> TilePictures;
+    std::array<QPixmap, 9> tilePictures;
     std::unique_ptr<TMove> Position;
     // Cell of the blank in Position.
     int Blank = 8;
@@ -70,21 +73,18 @@ public:
     void ShowPosition(const TMove& position);
     void SetControlsEnabled(bool enabled);
     void StartSolve();
-    void SolverDone(tk::WorkerThread* sender);
+    void SolverDone(TSolveOutcome outcome);
     void BreakSolve(QObject* sender);
 
     void NNewGameClick();
-    void Progress1Click();
     void NextMoveClick();
     void NSolveClick();
     void NAboutClick();
     void NQuitClick();
-    void Button2Click(QPushButton* sender);
-    void Timer1Timer();
+    void TileClick(QPushButton* sender);
+    void ReplayTimerTick();
     // Returns whether the key was used.
     bool FormKeyPress(QChar key);
-
-    QString StatusText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

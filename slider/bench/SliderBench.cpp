@@ -120,7 +120,7 @@ void SolveOnCallingThread(benchmark::State& state, const TMove::TCells& cells) {
         DirectSolver solver;
         solver.SetStart(TMove(cells));
         solver.Execute();
-        if (solver.Outcome != soSolved)
+        if (solver.Outcome() != soSolved)
             state.SkipWithError("not solved");
         expansions = solver.ClosedCount();
         bytes = solver.PeakSearchBytes();
@@ -171,7 +171,7 @@ void SolveOnWorker(benchmark::State& state, const TMove::TCells& cells) {
         solver.SetStart(TMove(cells));
         solver.Start();
         solver.WaitFor();
-        if (solver.Outcome != soSolved)
+        if (solver.Outcome() != soSolved)
             state.SkipWithError("not solved");
         expansions = solver.ClosedCount();
     }
@@ -185,27 +185,23 @@ void BM_Solve31bOnWorker(benchmark::State& state) {
 }
 
 // The window's way: the worker searches, the window thread sits in its event
-// loop, serves the hand-offs into the progress window's labels when woken,
+// loop, serves the hand-offs into the progress window's counts when woken,
 // and ends with the completion handler. Returns the seconds from start to completion.
 double SolveServedByEventLoop(const TMove::TCells& cells, TForm2* progress, int* expansions) {
     TSolver solver;
     solver.SetStart(TMove(cells));
-    if (progress) {
-        QLabel* evaluated = progress->Label5;
-        QLabel* toGo = progress->Label3;
-        solver.EvaluatedLabel = [evaluated](const QString& text) { evaluated->setText(text); };
-        solver.ToGoLabel = [toGo](const QString& text) { toGo->setText(text); };
-    }
+    if (progress)
+        solver.SetOnProgress([progress](int expanded, int waiting) { progress->ShowProgress(expanded, waiting); });
     solver.ReportProgress = progress != nullptr;
     bool done = false;
-    solver.SetOnTerminate([&](tk::WorkerThread*) { done = true; });
+    solver.SetOnDone([&](TSolveOutcome) { done = true; });
     const auto start = Clock::now();
     solver.Start();
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = Seconds(Clock::now() - start);
     solver.WaitFor();
     *expansions = solver.ClosedCount();
-    return solver.Outcome == soSolved ? seconds : -1;
+    return solver.Outcome() == soSolved ? seconds : -1;
 }
 
 // Each iteration solves once with progress (the time reported) and once
@@ -223,7 +219,7 @@ void BM_Solve31aWithProgress(benchmark::State& state) {
             state.SkipWithError("not solved");
             break;
         }
-        if (form2.Label5->text() != QString::number(expansions)) {
+        if (form2.expandedCountLabel->text() != QString::number(expansions)) {
             state.SkipWithError("the label does not show the count");
             break;
         }
@@ -265,9 +261,8 @@ public:
 // machine itself adds).
 void InputLatency(benchmark::State& state, bool progress) {
     TForm1 form;
-    TForm2 form2(&form);
-    form.Form2 = &form2;
-    form.Progress1->setChecked(progress);
+    TForm2& form2 = *form.progressForm;
+    form.progressAction->setChecked(progress);
     form.show();
     // Made here, not by the first event of the input thread.
     QInputDevice::primaryKeyboard();
@@ -297,11 +292,11 @@ void InputLatency(benchmark::State& state, bool progress) {
         input.join();
         posted += count.load();
         while (probe.latencies.size() < posted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (form.Solver->Outcome != soSolved || (progress && form2.Label5->text().isEmpty())) {
+        if (form.Solver->Outcome() != soSolved || (progress && form2.expandedCountLabel->text().isEmpty())) {
             return false;
         }
         // No replay: the next round starts from the board again.
-        form.Timer1.SetEnabled(false);
+        form.replayTimer.SetEnabled(false);
         form.SetControlsEnabled(true);
         return true;
     };
@@ -337,7 +332,7 @@ double TimedSolveOnWorker(const TMove::TCells& cells) {
     solver.SetStart(TMove(cells));
     solver.Start();
     solver.WaitFor();
-    return solver.Outcome == soSolved ? Seconds(Clock::now() - start) : -1;
+    return solver.Outcome() == soSolved ? Seconds(Clock::now() - start) : -1;
 }
 
 // The child of BM_FirstSolveInProcess: the process's first solve, then the
@@ -386,14 +381,14 @@ void LiteralLists(benchmark::State& state, const TMove::TCells& cells) {
     fast.SetStart(TMove(cells));
     fast.Execute();
     std::vector<TMove::TCells> fastSolution;
-    for (const auto& m : fast.Solution) fastSolution.push_back(m->Cells);
+    for (const auto& m : fast.Solution()) fastSolution.push_back(m->Cells);
     int expansions = 0;
     for (auto _ : state) {
         ListSolver solver{TMove(cells)};
         solver.Run();
-        expansions = solver.ClosedCount;
-        if (solver.Outcome != fast.Outcome || solver.ClosedCount != fast.ClosedCount() ||
-            solver.OpenCount != fast.OpenCount() || solver.Solution != fastSolution)
+        expansions = solver.closedCount;
+        if (solver.outcome != fast.Outcome() || solver.closedCount != fast.ClosedCount() ||
+            solver.openCount != fast.OpenCount() || solver.solution != fastSolution)
             state.SkipWithError("the fast search differs from the literal lists");
     }
     state.counters["expansions"] = expansions;

@@ -44,7 +44,7 @@ bool ListSolver::AddToOpen(TMove* s) {
 }
 
 void ListSolver::Run() {
-    Outcome = soNoSolution;
+    outcome = soNoSolution;
     open_.push_back(new TMove(start_.Cells));
     bool swapped = false;
     bool first = true;
@@ -60,17 +60,17 @@ void ListSolver::Run() {
                 s.release();
         }
         if (first) {
-            for (TMove* o : open_) OpenKeysAfterFirstExpansion.push_back(o->Key());
+            for (TMove* o : open_) openKeysAfterFirstExpansion.push_back(o->Key());
             first = false;
         }
     }
-    ClosedCount = static_cast<int>(closed_.size());
-    OpenCount = static_cast<int>(open_.size());
+    closedCount = static_cast<int>(closed_.size());
+    openCount = static_cast<int>(open_.size());
     if (!open_.empty() && !swapped) {
-        Outcome = soSolved;
+        outcome = soSolved;
         TMove* goal = open_.front();
-        Solution.push_back(goal->Cells);
-        for (const TMove* p = goal->Parent; p && p->Parent; p = p->Parent) Solution.push_back(p->Cells);
-        std::reverse(Solution.begin(), Solution.end());
+        solution.push_back(goal->Cells);
+        for (const TMove* p = goal->Parent; p && p->Parent; p = p->Parent) solution.push_back(p->Cells);
+        std::reverse(solution.begin(), solution.end());
     }
 }

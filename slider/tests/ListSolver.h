@@ -17,12 +17,12 @@ public:
 
     void Run();
 
-    TSolveOutcome Outcome = soNoSolution;
-    std::vector<TMove::TCells> Solution;
-    int ClosedCount = 0;
-    int OpenCount = 0;
+    TSolveOutcome outcome = soNoSolution;
+    std::vector<TMove::TCells> solution;
+    int closedCount = 0;
+    int openCount = 0;
     // Keys of the open list after the first expansion, head first (for inspection).
-    std::vector<std::int32_t> OpenKeysAfterFirstExpansion;
+    std::vector<std::int32_t> openKeysAfterFirstExpansion;
 
 private:
     TMove* FindKey(std::int32_t key, bool* inOpen);

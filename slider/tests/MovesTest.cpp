@@ -1,8 +1,9 @@
-#include "moves.h"
 #include "Positions.h"
+#include "moves.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +119,43 @@ TEST(Positions, GoalTestIgnoresTheLastCellAndBoardsWithoutBlankHaveNoMoves) {
     EXPECT_EQ(noBlank.Successor(0), nullptr);
     // Two blanks: the lowest index counts.
     EXPECT_EQ(TMove(TMove::TCells{1, 0, 3, 4, 0, 6, 7, 8, 2}).BlankIndex(), 1);
+}
+
+struct SlideCase {
+    const char* before;
+    int cell;
+    const char* after;  // the same board when the tile does not move
+};
+
+class TileSlides : public ::testing::TestWithParam<SlideCase> {};
+
+TEST_P(TileSlides, OnlyANeighbourOfTheBlankSlidesIntoIt) {
+    const SlideCase& c = GetParam();
+    TMove m(Cells(c.before));
+    const bool moved = std::string(c.before) != c.after;
+    EXPECT_EQ(m.SlideTile(c.cell), moved);
+    EXPECT_EQ(Text(m.Cells), c.after);
+    EXPECT_EQ(m.Depth, 0) << "a slide is the player's move, not a step of a search";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slides, TileSlides,
+    ::testing::Values(SlideCase{"1 2 3 / 4 5 6 / 7 _ 8", 4, "1 2 3 / 4 _ 6 / 7 5 8"},  // from above
+                      SlideCase{"1 2 3 / 4 5 6 / 7 _ 8", 6, "1 2 3 / 4 5 6 / _ 7 8"},  // from the left
+                      SlideCase{"1 2 3 / 4 5 6 / 7 _ 8", 8, "1 2 3 / 4 5 6 / 7 8 _"},  // from the right
+                      SlideCase{"1 2 3 / 4 _ 6 / 7 5 8", 7, "1 2 3 / 4 5 6 / 7 _ 8"},  // from below
+                      SlideCase{"1 2 3 / 4 5 6 / 7 _ 8", 3, "1 2 3 / 4 5 6 / 7 _ 8"},  // diagonal
+                      SlideCase{"1 2 3 / 4 5 6 / 7 _ 8", 1, "1 2 3 / 4 5 6 / 7 _ 8"},  // two cells away
+                      SlideCase{"1 2 3 / 4 5 6 / 7 _ 8", 7, "1 2 3 / 4 5 6 / 7 _ 8"},  // the blank itself
+                      // Row ends do not wrap: cell 2 and cell 3 are not neighbours.
+                      SlideCase{"1 2 3 / _ 4 5 / 6 7 8", 2, "1 2 3 / _ 4 5 / 6 7 8"},
+                      SlideCase{"1 2 3 / 4 5 6 / 7 8 _", 9, "1 2 3 / 4 5 6 / 7 8 _"},  // past the board
+                      SlideCase{"_ 1 2 / 3 4 5 / 6 7 8", -1, "_ 1 2 / 3 4 5 / 6 7 8"}));
+
+TEST(Positions, ABoardWithoutBlankSlidesNothing) {
+    TMove noBlank(TMove::TCells{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (int cell = -1; cell <= 9; ++cell) EXPECT_FALSE(noBlank.SlideTile(cell)) << cell;
+    EXPECT_EQ(noBlank.Cells, (TMove::TCells{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 // The solver's worker runs on its own thread, so how far a search has got when
 // an event arrives is not replayed; everything the window decides is.
 
+#include "RandomPlayer.h"
 #include "Positions.h"
 #include "Random.h"
-#include "RandomPlayer.h"
 #include "UnitFormAbout.h"
 #include "WorkerThread.h"
 #include "progress.h"
@@ -40,8 +40,7 @@ public:
 
     void Create() {
         form_ = new TForm1;
-        form2_ = new TForm2(form_);
-        form_->Form2 = form2_;
+        form2_ = form_->progressForm;
         form_->show();
         form_->activateWindow();
     }
@@ -70,24 +69,24 @@ public:
                 return "key " + std::to_string(key);
             }
             case 3: form_->NNewGame->trigger(); return "New Game";
-            case 4: form_->Progress1->trigger(); return "Progress";
+            case 4: form_->progressAction->trigger(); return "Progress";
             case 5: form_->NextMove->trigger(); return "Next Move";
             case 6: form_->NSolve->trigger(); return "Solve";
             case 7:
             case 8:
-                if (!form_->Timer1.Enabled())
+                if (!form_->replayTimer.Enabled())
                     return "replay timer off";
-                form_->Timer1.Fire();
+                form_->replayTimer.Fire();
                 return "replay tick";
             case 9:
-                if (!form2_->Timer1.Enabled())
+                if (!form2_->animationTimer.Enabled())
                     return "animation timer off";
-                form2_->Timer1.Fire();
+                form2_->animationTimer.Fire();
                 return "animation tick";
             case 10:
                 if (!form2_->isVisible())
                     return "progress window hidden";
-                QTest::mouseClick(form2_->Button1, Qt::LeftButton);
+                QTest::mouseClick(form2_->cancelButton, Qt::LeftButton);
                 return "progress button";
             case 11:
             case 12:
@@ -134,9 +133,9 @@ public:
         ASSERT_EQ(p.Cells[form_->Blank], 0);
         for (int k = 0; k < 9; ++k) {
             const int v = p.Cells[k];
-            ASSERT_EQ(form_->Tiles[k]->isVisibleTo(form_->Panel3), v != 0) << "tile " << k;
+            ASSERT_EQ(form_->Tiles[k]->isVisibleTo(form_->backdrop), v != 0) << "tile " << k;
             if (v != 0) {
-                ASSERT_EQ(form_->Tiles[k]->icon().pixmap(32, 32).toImage(), form_->TilePictures[v].toImage())
+                ASSERT_EQ(form_->Tiles[k]->icon().pixmap(32, 32).toImage(), form_->tilePictures[v].toImage())
                     << "picture of tile " << k;
             }
         }
@@ -144,29 +143,29 @@ public:
         const bool enabled = form_->NNewGame->isEnabled();
         ASSERT_EQ(form_->NSolve->isEnabled(), enabled);
         ASSERT_EQ(form_->NextMove->isEnabled(), enabled);
-        ASSERT_EQ(form_->Progress1->isEnabled(), enabled);
+        ASSERT_EQ(form_->progressAction->isEnabled(), enabled);
         ASSERT_TRUE(form_->NAbout->isEnabled() && form_->NQuit->isEnabled());
         // Nothing reads a solver's results while its worker runs.
         const bool running = form_->Solver->Started() && !form_->Solver->Finished();
         if (running) {
-            ASSERT_FALSE(form_->Timer1.Enabled()) << "replay timer during a search";
+            ASSERT_FALSE(form_->replayTimer.Enabled()) << "replay timer during a search";
             ASSERT_FALSE(form_->HaveSolution) << "solution marked while searching";
         }
         if (form_->HaveSolution) {
-            ASSERT_EQ(form_->Solver->Outcome, soSolved);
+            ASSERT_EQ(form_->Solver->Outcome(), soSolved);
         }
         if (!running && form_->Solver->Started()) {
-            ASSERT_NE(form_->Solver->Outcome, soNoSolution) << "every board can reach the goal";
+            ASSERT_NE(form_->Solver->Outcome(), soNoSolution) << "every board can reach the goal";
         }
         // The index belongs to the finished solver's list (a new search sets it when it ends).
         if (!running) {
-            const int n = static_cast<int>(form_->Solver->Solution.size());
+            const int n = static_cast<int>(form_->Solver->Solution().size());
             ASSERT_TRUE(form_->ReplayIndex >= 0 && form_->ReplayIndex <= n) << form_->ReplayIndex << " of " << n;
         }
         static const QRegularExpression status(
             QStringLiteral("^(Move: \\d+|Position solved in \\d+ move\\(s\\)\\.|Please wait\\.\\.\\.|"
                            "\\d+/\\d+|Break requested\\.|)$"));
-        const QString text = form_->StatusText();
+        const QString text = form_->statusLine->text();
         ASSERT_TRUE(status.match(text).hasMatch()) << text.toStdString();
         const QRegularExpressionMatch step = QRegularExpression(QStringLiteral("^(\\d+)/(\\d+)$")).match(text);
         if (step.hasMatch()) {
@@ -174,7 +173,7 @@ public:
             ASSERT_LE(step.captured(1).toInt(), step.captured(2).toInt());
         }
         // The progress window's button tells whether it is animating.
-        ASSERT_EQ(form2_->Button1->text() == QStringLiteral("Cancel"), form2_->Timer1.Enabled());
+        ASSERT_EQ(form2_->cancelButton->text() == QStringLiteral("Cancel"), form2_->animationTimer.Enabled());
         ASSERT_TRUE(form2_->FrameIndex >= 1 && form2_->FrameIndex <= 8);
     }
 

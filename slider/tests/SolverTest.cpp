@@ -1,6 +1,6 @@
-#include "solver.h"
 #include "ListSolver.h"
 #include "Positions.h"
+#include "solver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ public:
 
 std::vector<TMove::TCells> SolutionCells(const TSolver& s) {
     std::vector<TMove::TCells> cells;
-    for (const auto& m : s.Solution) cells.push_back(m->Cells);
+    for (const auto& m : s.Solution()) cells.push_back(m->Cells);
     return cells;
 }
 
@@ -60,26 +60,26 @@ TEST_P(SolverCases, OutcomeSolutionAndListSizes) {
     TSolver solver;
     solver.SetStart(TMove(Cells(c.start)));
     int completions = 0;
-    solver.SetOnTerminate([&](tk::WorkerThread* sender) {
-        EXPECT_EQ(sender, &solver);
+    solver.SetOnDone([&](TSolveOutcome outcome) {
+        EXPECT_EQ(outcome, c.outcome);
         ++completions;
     });
     solver.Start();
     solver.WaitFor();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(solver.Outcome, c.outcome);
+    EXPECT_EQ(solver.Outcome(), c.outcome);
     EXPECT_EQ(solver.ClosedCount(), c.closed);
     EXPECT_EQ(solver.OpenCount(), c.open);
     std::vector<std::string> got;
-    for (const auto& m : solver.Solution) got.push_back(Text(m->Cells));
+    for (const auto& m : solver.Solution()) got.push_back(Text(m->Cells));
     EXPECT_EQ(got, std::vector<std::string>(c.solution.begin(), c.solution.end()));
 
     ListSolver reference{TMove(Cells(c.start))};
     reference.Run();
-    EXPECT_EQ(reference.Outcome, c.outcome);
-    EXPECT_EQ(reference.ClosedCount, c.closed);
-    EXPECT_EQ(reference.OpenCount, c.open);
-    EXPECT_EQ(reference.Solution, SolutionCells(solver));
+    EXPECT_EQ(reference.outcome, c.outcome);
+    EXPECT_EQ(reference.closedCount, c.closed);
+    EXPECT_EQ(reference.openCount, c.open);
+    EXPECT_EQ(reference.solution, SolutionCells(solver));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,19 +101,22 @@ TEST(Solver, FirstExpansionOrdersTheOpenListByEstimateThenArrival) {
     ListSolver reference{TMove(Cells("1 2 3 / 4 5 6 / 7 _ 8"))};
     reference.Run();
     const std::vector<std::int32_t> expected = {123456780, 123406758, 123456078};
-    EXPECT_EQ(reference.OpenKeysAfterFirstExpansion, expected);
+    EXPECT_EQ(reference.openKeysAfterFirstExpansion, expected);
 }
 
 TEST(Solver, NoStartPositionGivesNoSolutionAtOnce) {
     TSolver solver;
     bool done = false;
-    solver.SetOnTerminate([&](tk::WorkerThread*) { done = true; });
+    solver.SetOnDone([&](TSolveOutcome outcome) {
+        EXPECT_EQ(outcome, soNoSolution);
+        done = true;
+    });
     solver.Start();
     solver.WaitFor();
     EXPECT_TRUE(done);
-    EXPECT_EQ(solver.Outcome, soNoSolution);
+    EXPECT_EQ(solver.Outcome(), soNoSolution);
     EXPECT_EQ(solver.ClosedCount(), 0);
-    EXPECT_TRUE(solver.Solution.empty());
+    EXPECT_TRUE(solver.Solution().empty());
 }
 
 // Random boards of both classes, solved by the fast search and by the literal
@@ -134,16 +137,16 @@ TEST(Solver, AgreesWithTheLiteralListSearch) {
         fast.Execute();
         ListSolver reference(board);
         reference.Run();
-        ASSERT_EQ(fast.Outcome, reference.Outcome);
-        ASSERT_EQ(fast.ClosedCount(), reference.ClosedCount);
-        ASSERT_EQ(fast.OpenCount(), reference.OpenCount);
-        ASSERT_EQ(SolutionCells(fast), reference.Solution);
+        ASSERT_EQ(fast.Outcome(), reference.outcome);
+        ASSERT_EQ(fast.ClosedCount(), reference.closedCount);
+        ASSERT_EQ(fast.OpenCount(), reference.openCount);
+        ASSERT_EQ(SolutionCells(fast), reference.solution);
         if (otherClass) {
-            EXPECT_EQ(fast.Outcome, soNoSolution);
-            EXPECT_TRUE(fast.Solution.empty());
+            EXPECT_EQ(fast.Outcome(), soNoSolution);
+            EXPECT_TRUE(fast.Solution().empty());
         } else {
-            EXPECT_EQ(fast.Outcome, soSolved);
-            ExpectLegalPath(board.Cells, reference.Solution);
+            EXPECT_EQ(fast.Outcome(), soSolved);
+            ExpectLegalPath(board.Cells, reference.solution);
         }
     }
 }
@@ -201,10 +204,10 @@ TEST(Solver, SearchesRunningAtOnceKeepApart) {
             SCOPED_TRACE(starts[i]);
             ListSolver reference{TMove(Cells(starts[i]))};
             reference.Run();
-            EXPECT_EQ(solvers[i]->Outcome, reference.Outcome);
-            EXPECT_EQ(solvers[i]->ClosedCount(), reference.ClosedCount);
-            EXPECT_EQ(solvers[i]->OpenCount(), reference.OpenCount);
-            EXPECT_EQ(SolutionCells(*solvers[i]), reference.Solution);
+            EXPECT_EQ(solvers[i]->Outcome(), reference.outcome);
+            EXPECT_EQ(solvers[i]->ClosedCount(), reference.closedCount);
+            EXPECT_EQ(solvers[i]->OpenCount(), reference.openCount);
+            EXPECT_EQ(SolutionCells(*solvers[i]), reference.solution);
         }
     }
 }
@@ -212,29 +215,29 @@ TEST(Solver, SearchesRunningAtOnceKeepApart) {
 TEST(Solver, ProgressIsHandedOverAfterEveryExpansion) {
     TSolver solver;
     solver.SetStart(TMove(Cells("4 1 3 / 7 2 6 / _ 5 8")));
-    std::vector<std::pair<char, QString>> writes;  // label, caption
+    std::vector<std::pair<int, int>> reports;  // expanded, waiting
     const auto windowThread = std::this_thread::get_id();
-    solver.ToGoLabel = [&](const QString& s) {
+    solver.SetOnProgress([&](int expanded, int waiting) {
         EXPECT_EQ(std::this_thread::get_id(), windowThread);
-        writes.emplace_back('T', s);
-    };
-    solver.EvaluatedLabel = [&](const QString& s) {
-        EXPECT_EQ(std::this_thread::get_id(), windowThread);
-        writes.emplace_back('E', s);
-    };
+        reports.emplace_back(expanded, waiting);
+    });
     solver.ReportProgress = true;
     solver.Start();
     solver.WaitFor();
-    ASSERT_EQ(solver.Outcome, soSolved);
-    ASSERT_EQ(static_cast<int>(writes.size()), 2 * solver.ClosedCount());
-    for (std::size_t i = 0; i < writes.size(); i += 2) {
-        EXPECT_EQ(writes[i].first, 'T');
-        EXPECT_EQ(writes[i + 1].first, 'E');
-        EXPECT_EQ(writes[i + 1].second, QString::number(i / 2 + 1));
+    ASSERT_EQ(solver.Outcome(), soSolved);
+    ASSERT_EQ(static_cast<int>(reports.size()), solver.ClosedCount());
+    int waiting = 1;  // the start
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].first, static_cast<int>(i) + 1);
+        // An expansion takes its position off the list and puts at most four
+        // successors on; one that replaces a deeper waiting position adds none.
+        EXPECT_GE(reports[i].second - waiting, -1) << i;
+        EXPECT_LE(reports[i].second - waiting, 3) << i;
+        waiting = reports[i].second;
     }
-    EXPECT_EQ(writes[writes.size() - 2].second, QString::number(solver.OpenCount()));
+    EXPECT_EQ(reports.back().second, solver.OpenCount());
     ExpectLegalPath(Cells("4 1 3 / 7 2 6 / _ 5 8"), SolutionCells(solver));
-    EXPECT_EQ(solver.Solution.size(), 6u);
+    EXPECT_EQ(solver.Solution().size(), 6u);
 }
 
 struct BreakCase {
@@ -249,16 +252,16 @@ TEST_P(SolverBreak, TerminationRequestBreaksOffAtTheNextLoopTest) {
     TSolver solver;
     solver.SetStart(TMove(Cells(c.start)));
     int reports = 0;
-    solver.EvaluatedLabel = [&](const QString&) {
+    solver.SetOnProgress([&](int, int) {
         if (++reports == c.breakAfter)
             solver.Terminate();
-    };
+    });
     solver.ReportProgress = true;
     solver.Start();
     solver.WaitFor();
-    EXPECT_EQ(solver.Outcome, soBroken);
+    EXPECT_EQ(solver.Outcome(), soBroken);
     EXPECT_EQ(solver.ClosedCount(), c.breakAfter);
-    EXPECT_TRUE(solver.Solution.empty());
+    EXPECT_TRUE(solver.Solution().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Breaks, SolverBreak,
@@ -275,9 +278,9 @@ TEST(Solver, DestroyingARunningSolverStopsItAndRunsItsCompletionDuringTheWait) {
         TSolver solver;
         solver.SetStart(TMove(Cells("8 6 7 / 2 5 4 / 3 _ 1")));
         solver.ReportProgress = true;
-        solver.SetOnTerminate([&](tk::WorkerThread* s) {
+        solver.SetOnDone([&](TSolveOutcome o) {
             ++completions;
-            outcome = static_cast<TSolver*>(s)->Outcome;
+            outcome = o;
         });
         solver.Start();
         // The worker blocks in its first hand-off, which nobody serves before destruction.
@@ -296,7 +299,7 @@ TEST(Solver, DestroyingANeverStartedSolverRunsNoSearch) {
     {
         TSolver solver;
         solver.SetStart(TMove(Cells("1 2 3 / 4 5 6 / 7 _ 8")));
-        solver.SetOnTerminate([&](tk::WorkerThread*) { called = true; });
+        solver.SetOnDone([&](TSolveOutcome) { called = true; });
     }
     EXPECT_FALSE(called);
     EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
@@ -320,10 +323,10 @@ TEST(Solver, RandomTerminationLeavesConsistentResults) {
             TSolver solver;
             solver.SetStart(TMove(start));
             solver.ReportProgress = rng() % 2 == 0;
-            solver.ToGoLabel = [](const QString&) {};
-            solver.SetOnTerminate([&](tk::WorkerThread*) {
+            solver.SetOnProgress([](int, int) {});
+            solver.SetOnDone([&](TSolveOutcome o) {
                 ++completions;
-                outcome = solver.Outcome;
+                outcome = o;
                 solution = SolutionCells(solver);
             });
             solver.Start();
