@@ -92,8 +92,13 @@ TForm2::TForm2(QWidget* mainForm)
         if (!isVisible() || ++frameChecks_ > FrameWaitMs / FrameCheckMs) {
             frameWait_.stop();
         } else if (!windowHandle()->frameMargins().isNull()) {
-            frameWait_.stop();
-            PlaceBesideMainForm();
+            // A busy window manager may still be placing the window when the
+            // frame appears and put it elsewhere; the checks go on until the
+            // frame stands where it belongs.
+            if (pos() == BesideMainForm())
+                frameWait_.stop();
+            else
+                PlaceBesideMainForm();
         }
     });
     FormCreate();
@@ -123,8 +128,12 @@ void TForm2::FormShow() {
 void TForm2::PlaceBesideMainForm() {
     // Beside the puzzle window, top edges level; at the screen's left edge
     // when there is no room. Both positions are the frames'.
+    move(BesideMainForm());
+}
+
+QPoint TForm2::BesideMainForm() const {
     const QPoint main = mainForm_ ? mainForm_->pos() : QPoint(0, 0);
-    move(main.x() < 226 ? 0 : main.x() - 226, main.y());
+    return {main.x() < 226 ? 0 : main.x() - 226, main.y()};
 }
 
 void TForm2::FormHide() {

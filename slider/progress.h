@@ -81,6 +81,8 @@ protected:
 
 private:
     void PlaceBesideMainForm();
+    // Where the frame's top-left corner goes: beside the puzzle window.
+    QPoint BesideMainForm() const;
 
     QWidget* mainForm_;
     // Runs from a show until the window manager has framed the window.
