@@ -15,33 +15,6 @@ constexpr int SheetRows = 6;
 
 }  // namespace
 
-// Opens a game step's drawing; the outermost one paints what the step changed
-// and asks the canvas's widget for one repaint.
-class TSnakeList::DrawingScope {
-public:
-    explicit DrawingScope(TSnakeList& list) : list_(list) {
-        if (list_.scopeDepth_++ == 0 && list_.canvas_) {
-            updating_ = list_.canvas_;
-            updating_->BeginUpdate();
-            list_.CheckScreen();
-        }
-    }
-    ~DrawingScope() {
-        if (--list_.scopeDepth_ > 0)
-            return;
-        list_.Flush();
-        if (updating_)
-            updating_->EndUpdate();
-    }
-    DrawingScope(const DrawingScope&) = delete;
-    DrawingScope& operator=(const DrawingScope&) = delete;
-
-private:
-    TSnakeList& list_;
-    // The canvas this scope opened an update on, if it is the outermost one.
-    tk::Canvas* updating_ = nullptr;
-};
-
 TSnakeList::TSnakeList(const tk::Canvas& sheet, std::int32_t boardLeft, std::int32_t boardTop, std::int32_t boardRight,
                        std::int32_t boardBottom) {
     sheet_.SetOnChange([this] { SheetChanged(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "DrawingScope.h"
 #include "Resources.h"
 #include "Timer.h"
 
@@ -87,7 +88,8 @@ private:
     // Drawing within a game step goes into Pending; the outermost step paints
     // the cells whose Pending differs from what they show, so a tick costs
     // what changed on the board, not the board.
-    class DrawingScope;
+    using DrawingScope = tk::DrawingScope<TSnakeList>;
+    friend DrawingScope;
     int CellIndex(std::int32_t x, std::int32_t y) const;
     void ForgetScreen(Look look);
     void CheckScreen();

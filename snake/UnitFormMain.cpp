@@ -3,6 +3,7 @@
 #include "Keys.h"
 #include "Resources.h"
 #include "UnitFormAbout.h"
+#include "Widgets.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,13 +30,6 @@ constexpr std::int32_t BoardTop = 2;
 constexpr std::int32_t BoardRight = 39;
 constexpr std::int32_t BoardBottom = 29;
 
-// Tests and accessibility tools find a control by the name the form design gives it.
-template <typename Control>
-Control* Named(Control* control, const QString& designName) {
-    control->setObjectName(designName);
-    return control;
-}
-
 }  // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -54,18 +48,18 @@ void TFormMain::BuildForm() {
     font.setPixelSize(tk::PointsToPixels(8));
     setFont(font);
 
-    mainMenu = Named(new QMenuBar(this), QStringLiteral("MainMenu1"));
+    mainMenu = tk::Named(new QMenuBar(this), QStringLiteral("MainMenu1"));
     setMenuBar(mainMenu);
-    NGame = Named(mainMenu->addMenu(QString()), QStringLiteral("NGame"));
-    NNew = Named(NGame->addAction(QString()), QStringLiteral("NNew"));
-    afterStartSeparator = Named(NGame->addSeparator(), QStringLiteral("N8"));
-    NStyle = Named(NGame->addMenu(QString()), QStringLiteral("NStyle"));
+    NGame = tk::Named(mainMenu->addMenu(QString()), QStringLiteral("NGame"));
+    NNew = tk::Named(NGame->addAction(QString()), QStringLiteral("NNew"));
+    afterStartSeparator = tk::Named(NGame->addSeparator(), QStringLiteral("N8"));
+    NStyle = tk::Named(NGame->addMenu(QString()), QStringLiteral("NStyle"));
     styleGroup_ = new QActionGroup(this);
     styleGroup_->setExclusive(true);
     QAction** styles[] = {&NStyle1, &NStyle2, &NStyle3, &NStyle4, &NStyle5, &NStyle6};
     int tag = 1;
     for (QAction** item : styles) {
-        QAction* action = Named(NStyle->addAction(QString()), QStringLiteral("NStyle%1").arg(tag));
+        QAction* action = tk::Named(NStyle->addAction(QString()), QStringLiteral("NStyle%1").arg(tag));
         action->setCheckable(true);
         action->setData(tag++);  // the style's number, as the item's tag
         styleGroup_->addAction(action);
@@ -73,20 +67,20 @@ void TFormMain::BuildForm() {
         *item = action;
     }
     NStyle1->setChecked(true);
-    afterStyleSeparator = Named(NGame->addSeparator(), QStringLiteral("N3"));
-    NResume = Named(NGame->addAction(QString()), QStringLiteral("NResume"));
-    NPause = Named(NGame->addAction(QString()), QStringLiteral("NPause"));
-    NSet = Named(mainMenu->addMenu(QString()), QStringLiteral("NSet"));
-    slowerAction = Named(NSet->addAction(QString()), QStringLiteral("N10"));
-    fasterAction = Named(NSet->addAction(QString()), QStringLiteral("N11"));
+    afterStyleSeparator = tk::Named(NGame->addSeparator(), QStringLiteral("N3"));
+    NResume = tk::Named(NGame->addAction(QString()), QStringLiteral("NResume"));
+    NPause = tk::Named(NGame->addAction(QString()), QStringLiteral("NPause"));
+    NSet = tk::Named(mainMenu->addMenu(QString()), QStringLiteral("NSet"));
+    slowerAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N10"));
+    fasterAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N11"));
     // This hint was never translated; the status bar shows it as it stands.
     fasterAction->setStatusTip(QStringLiteral("速度加快100ms"));
-    normalSpeedAction = Named(NSet->addAction(QString()), QStringLiteral("N12"));
-    afterSpeedSeparator = Named(NSet->addSeparator(), QStringLiteral("N6"));
-    gridAction = Named(NSet->addAction(QString()), QStringLiteral("N14"));
-    afterGridSeparator = Named(NSet->addSeparator(), QStringLiteral("N15"));
-    NAbout = Named(mainMenu->addAction(QString()), QStringLiteral("NAbout"));
-    NQuit = Named(mainMenu->addAction(QString()), QStringLiteral("NQuit"));
+    normalSpeedAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N12"));
+    afterSpeedSeparator = tk::Named(NSet->addSeparator(), QStringLiteral("N6"));
+    gridAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N14"));
+    afterGridSeparator = tk::Named(NSet->addSeparator(), QStringLiteral("N15"));
+    NAbout = tk::Named(mainMenu->addAction(QString()), QStringLiteral("NAbout"));
+    NQuit = tk::Named(mainMenu->addAction(QString()), QStringLiteral("NQuit"));
 
     connect(NNew, &QAction::triggered, this, [this] { NNewClick(); });
     connect(NResume, &QAction::triggered, this, [this] { NResumeClick(); });
@@ -101,13 +95,13 @@ void TFormMain::BuildForm() {
     // Menus are windows of their own and do not take the window's font by themselves.
     for (QMenu* menu : {NGame, NStyle, NSet}) menu->setFont(font);
 
-    boardPanel = Named(new QFrame(this), QStringLiteral("Panel1"));
+    boardPanel = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
     boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     boardPanel->setLineWidth(1);
     auto* panelLayout = new QVBoxLayout(boardPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    boardImage = Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
+    boardImage = tk::Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
     // The image follows the panel; its bitmap never sizes the window.
     boardImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     boardImage->SetCanvas(&boardCanvas_);
@@ -120,7 +114,7 @@ void TFormMain::BuildForm() {
     panelLayout->addWidget(boardImage);
     setCentralWidget(boardPanel);
 
-    hintBar = Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    hintBar = tk::Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     hintBar->setSizeGripEnabled(false);
     hintBar->setFixedHeight(StatusBarHeight);
     setStatusBar(hintBar);

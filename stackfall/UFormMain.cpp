@@ -14,17 +14,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
-
-// The control keeps its design name as its object name, by which tests and
-// accessibility tools find it.
-template <class T>
-T* Named(T* control, const QString& designName) {
-    control->setObjectName(designName);
-    return control;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Fixed single border: system menu and minimize, no maximize.
@@ -33,14 +23,14 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Every key reaches FormKeyDown, whatever control would otherwise take it.
     setFocusPolicy(Qt::StrongFocus);
 
-    boardPanel = Named(new QFrame(this), QStringLiteral("Panel1"));
+    boardPanel = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
     boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     boardPanel->setLineWidth(1);
     boardPanel->setFocusPolicy(Qt::NoFocus);
     auto* panelLayout = new QVBoxLayout(boardPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    boardImage = Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
+    boardImage = tk::Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
     // The playfield holds the focus, so that a screen reader follows its
     // score line; its keys go on to the window.
     boardImage->setFocusPolicy(Qt::StrongFocus);
@@ -50,28 +40,28 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     panelLayout->addWidget(boardImage);
     setCentralWidget(boardPanel);
 
-    hintBar = Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    hintBar = tk::Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     hintBar->setSizeGripEnabled(false);
     hintBar->setFixedHeight(StatusBarHeight);
     hintBar->setFocusPolicy(Qt::NoFocus);
     setStatusBar(hintBar);
 
     QMenuBar* bar = menuBar();
-    Named(bar, QStringLiteral("MainMenu1"));
-    gameMenu = Named(bar->addMenu(QString()), QStringLiteral("N1"));
-    startAction = Named(gameMenu->addAction(QString(), this, &TFormMain::StartClick), QStringLiteral("N2"));
-    gameSeparator = Named(gameMenu->addSeparator(), QStringLiteral("N3"));
-    resumeAction = Named(gameMenu->addAction(QString(), this, &TFormMain::ResumeClick), QStringLiteral("N13"));
-    pauseAction = Named(gameMenu->addAction(QString(), this, &TFormMain::PauseClick), QStringLiteral("N21"));
-    setUpMenu = Named(bar->addMenu(QString()), QStringLiteral("N5"));
-    slowerAction = Named(setUpMenu->addAction(QString(), this, &TFormMain::SlowerClick), QStringLiteral("N10"));
-    fasterAction = Named(setUpMenu->addAction(QString(), this, &TFormMain::FasterClick), QStringLiteral("N11"));
+    tk::Named(bar, QStringLiteral("MainMenu1"));
+    gameMenu = tk::Named(bar->addMenu(QString()), QStringLiteral("N1"));
+    startAction = tk::Named(gameMenu->addAction(QString(), this, &TFormMain::StartClick), QStringLiteral("N2"));
+    gameSeparator = tk::Named(gameMenu->addSeparator(), QStringLiteral("N3"));
+    resumeAction = tk::Named(gameMenu->addAction(QString(), this, &TFormMain::ResumeClick), QStringLiteral("N13"));
+    pauseAction = tk::Named(gameMenu->addAction(QString(), this, &TFormMain::PauseClick), QStringLiteral("N21"));
+    setUpMenu = tk::Named(bar->addMenu(QString()), QStringLiteral("N5"));
+    slowerAction = tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::SlowerClick), QStringLiteral("N10"));
+    fasterAction = tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::FasterClick), QStringLiteral("N11"));
     normalSpeedAction =
-        Named(setUpMenu->addAction(QString(), this, &TFormMain::NormalSpeedClick), QStringLiteral("N12"));
-    setUpSeparator = Named(setUpMenu->addSeparator(), QStringLiteral("N6"));
-    gridAction = Named(setUpMenu->addAction(QString(), this, &TFormMain::GridClick), QStringLiteral("N14"));
-    aboutAction = Named(bar->addAction(QString(), this, &TFormMain::AboutClick), QStringLiteral("N9"));
-    exitAction = Named(bar->addAction(QString(), this, &TFormMain::ExitClick), QStringLiteral("N7"));
+        tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::NormalSpeedClick), QStringLiteral("N12"));
+    setUpSeparator = tk::Named(setUpMenu->addSeparator(), QStringLiteral("N6"));
+    gridAction = tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::GridClick), QStringLiteral("N14"));
+    aboutAction = tk::Named(bar->addAction(QString(), this, &TFormMain::AboutClick), QStringLiteral("N9"));
+    exitAction = tk::Named(bar->addAction(QString(), this, &TFormMain::ExitClick), QStringLiteral("N7"));
 
     // The design's client area until the first Start: 257 x 381 with the status bar.
     SetSurfaceSize(257 - 2 * boardPanel->frameWidth(), 381 - StatusBarHeight - 2 * boardPanel->frameWidth());

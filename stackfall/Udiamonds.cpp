@@ -16,32 +16,6 @@ const std::array<TMatrix, 8> Shapes = {{
     {{{1, 1, 0}, {1, 1, 0}, {0, 0, 0}}},
 }};
 
-// Opens a game step's drawing; the outermost one paints what the step changed
-// and asks the surface's widget for one repaint.
-class TDispGroup::DrawingScope {
-public:
-    explicit DrawingScope(TDispGroup& game) : game_(game) {
-        if (game_.scopeDepth_++ == 0 && game_.canvas_) {
-            surface_ = game_.canvas_;
-            surface_->BeginUpdate();
-            game_.CheckScreen();
-        }
-    }
-    ~DrawingScope() {
-        if (--game_.scopeDepth_ > 0)
-            return;
-        game_.Flush();
-        if (surface_)
-            surface_->EndUpdate();
-    }
-    DrawingScope(const DrawingScope&) = delete;
-    DrawingScope& operator=(const DrawingScope&) = delete;
-
-private:
-    TDispGroup& game_;
-    tk::Canvas* surface_ = nullptr;
-};
-
 // ---------------------------------------------------------------------------
 // TDiamonds
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "DrawingScope.h"
 #include "Resources.h"
 #include "Timer.h"
 
@@ -173,7 +174,8 @@ private:
     // The drawing within a game step goes into pending_; the outermost step
     // paints the cells whose pending_ differs from what they show, so a tick
     // costs what changed on the surface, not the whole field.
-    class DrawingScope;
+    using DrawingScope = tk::DrawingScope<TDispGroup>;
+    friend DrawingScope;
     int CellIndex(std::int32_t col, std::int32_t row) const;
     tk::Rect CellRect(std::int32_t col, std::int32_t row) const;
     tk::Rect TileRect(std::int32_t image) const;

@@ -122,6 +122,34 @@ TEST(Canvas, CopyAndKeyedCopyKeepExactValues) {
     EXPECT_EQ(board.Pixel(4, 5), 0x102030u);
 }
 
+TEST(Canvas, CopiesAreClippedToBothCanvasesOnEverySide) {
+    // Every source pixel distinct, so a copy that lands one pixel off shows.
+    Canvas source(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) source.SetPixel(x, y, 0x010000u * (x + 1) + 0x000100u * (y + 1) + 7);
+    for (int sx = -2; sx <= 3; ++sx)
+        for (int sy = -2; sy <= 2; ++sy)
+            for (int dx = -4; dx <= 6; ++dx)
+                for (int dy = -3; dy <= 5; ++dy) {
+                    SCOPED_TRACE(::testing::Message() << "from " << sx << "," << sy << " to " << dx << "," << dy);
+                    const Rect from{sx, sy, sx + 3, sy + 2};
+                    Canvas plain(6, 5);
+                    Canvas keyed(6, 5);
+                    plain.CopyRect({dx, dy, dx + 3, dy + 2}, source, from);
+                    keyed.DrawKeyed(dx, dy, source, from);
+                    for (int y = 0; y < 5; ++y)
+                        for (int x = 0; x < 6; ++x) {
+                            const int fx = x - dx + sx;
+                            const int fy = y - dy + sy;
+                            const bool inside = fx >= sx && fx < sx + 3 && fy >= sy && fy < sy + 2 && fx >= 0 &&
+                                                fx < 4 && fy >= 0 && fy < 3;
+                            const Color want = inside ? source.Pixel(fx, fy) : tk::clWhite;
+                            ASSERT_EQ(plain.Pixel(x, y), want) << "copy at " << x << "," << y;
+                            ASSERT_EQ(keyed.Pixel(x, y), want) << "keyed copy at " << x << "," << y;
+                        }
+                }
+}
+
 TEST(Canvas, TextIsPlacedByItsTopLeftCornerOnAnOpaqueBrushBox) {
     Canvas c(200, 60);
     c.SetBrushColor(0x00FF00);

@@ -150,26 +150,18 @@ namespace {
 // Clips a copy of a w x h block from (sx, sy) in src to (dx, dy) in dest.
 // Returns false when nothing is left.
 inline bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const QImage& dest, const QImage& src) {
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    if (dx < 0) {
-        sx -= dx;
-        w += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        h += dy;
-        dy = 0;
-    }
+    // A start left of or above its image moves both starts on and shortens the run.
+    const auto clipStart = [](int& start, int& otherStart, int& length) {
+        if (start < 0) {
+            otherStart -= start;
+            length += start;
+            start = 0;
+        }
+    };
+    clipStart(sx, dx, w);
+    clipStart(sy, dy, h);
+    clipStart(dx, sx, w);
+    clipStart(dy, sy, h);
     w = std::min({w, src.width() - sx, dest.width() - dx});
     h = std::min({h, src.height() - sy, dest.height() - dy});
     return w > 0 && h > 0;

@@ -53,6 +53,14 @@ private:
     std::function<void(Panel*)> onClick_;
 };
 
+// Gives a control the name its form design gives it, by which tests and
+// accessibility tools find it; returns the control.
+template <class Control>
+Control* Named(Control* control, const QString& designName) {
+    control->setObjectName(designName);
+    return control;
+}
+
 // An icon of a small picture that high-density screens show doubled or
 // tripled by whole pixels instead of smoothing it.
 QIcon PixelArtIcon(const QPixmap& picture);
