@@ -1,25 +1,20 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: starts each program in a real window under
 # Xvfb with a window manager, brings it to a representative moment and saves
-# docs/<program>.png.
-# Usage: scripts/screenshots.sh [build dir]   (default build/release)
+# <output dir>/<program>.png.
+# Usage: scripts/screenshots.sh [build dir] [output dir]   (default build/release, docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 bin="$build/bin"
-out=docs
+out="${2:-docs}"
 mkdir -p "$out"
 
-display=:77
-Xvfb $display -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill $wm $xvfb 2> /dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
+work=$(mktemp -d)
+source scripts/xvfb-session.sh
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+xvfb_start "$work"
 xsetroot -solid '#3a6b8c'
-openbox > /dev/null 2>&1 &
-wm=$!
-sleep 1
 
 # window_of <title>: the id of the program's visible window with that title.
 window_of() {
