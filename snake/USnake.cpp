@@ -284,13 +284,33 @@ void TSnakeList::PaintCell(int index, std::int32_t x, std::int32_t y) {
 void TSnakeList::Flush() {
     if (!canvas_)
         return;
+    // Cells that become a sprite tile are copied from the composed sheets in
+    // one call per sheet, then get their grid lines; the rest are painted one
+    // by one. Cells do not overlap, so their order does not matter.
+    const int t = tileSize_;
+    for (auto& copies : spriteCopies_) copies.clear();
+    edgedSprites_.clear();
     int index = 0;
     for (std::int32_t y = boardTop_; y < boardBottom_; ++y)
-        for (std::int32_t x = boardLeft_; x < boardRight_; ++x, ++index)
-            if (pending_[index] != shown_[index])
+        for (std::int32_t x = boardLeft_; x < boardRight_; ++x, ++index) {
+            const Look want = pending_[index];
+            if (want == shown_[index])
+                continue;
+            const Look content = want & ~LookEdges;
+            if (content < LookSprite) {
                 PaintCell(index, x, y);
+                continue;
+            }
+            shown_[index] = want;
+            const int sprite = content - LookSprite;
+            const int base = sprite >= SheetColumns * SheetRows ? 1 : 0;
+            spriteCopies_[base].push_back({x * t, y * t, spriteX_[sprite], spriteY_[sprite]});
+            if (want & LookEdges)
+                edgedSprites_.push_back({x, y});
+        }
+    for (int base = 0; base < 2; ++base) canvas_->CopyBlocks(composed_[base], t, t, spriteCopies_[base]);
+    for (const auto& [x, y] : edgedSprites_) PaintEdges(x, y);
     if (outerPending_ && !outerShown_) {
-        const int t = tileSize_;
         canvas_->FillRect({boardRight_ * t, boardTop_ * t, boardRight_ * t + 1, boardBottom_ * t}, GridColor);
         canvas_->FillRect({boardLeft_ * t, boardBottom_ * t, boardRight_ * t, boardBottom_ * t + 1}, GridColor);
         outerShown_ = true;

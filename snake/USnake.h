@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One cell of the snake, or the food item.
@@ -142,6 +143,10 @@ private:
     // Where each sprite look lies in its composed sheet, in pixels.
     int spriteX_[48] = {};
     int spriteY_[48] = {};
+    // Flush's lists, kept to spare an allocation a tick: the sprite tiles to
+    // copy from each composed sheet, and the sprite cells that then get grid lines.
+    std::vector<tk::Canvas::BlockCopy> spriteCopies_[2];
+    std::vector<std::pair<std::int32_t, std::int32_t>> edgedSprites_;
     tk::Color composedBrush_ = tk::clWhite;
     // The status line as last drawn, so that an unchanged one is not drawn again.
     struct StatusLook {

@@ -137,6 +137,8 @@ TEST(Canvas, CopiesAreClippedToBothCanvasesOnEverySide) {
                     Canvas keyed(6, 5);
                     plain.CopyRect({dx, dy, dx + 3, dy + 2}, source, from);
                     keyed.DrawKeyed(dx, dy, source, from);
+                    Canvas batched(6, 5);
+                    batched.CopyBlocks(source, 3, 2, {{dx, dy, sx, sy}});
                     for (int y = 0; y < 5; ++y)
                         for (int x = 0; x < 6; ++x) {
                             const int fx = x - dx + sx;
@@ -146,6 +148,7 @@ TEST(Canvas, CopiesAreClippedToBothCanvasesOnEverySide) {
                             const Color want = inside ? source.Pixel(fx, fy) : tk::clWhite;
                             ASSERT_EQ(plain.Pixel(x, y), want) << "copy at " << x << "," << y;
                             ASSERT_EQ(keyed.Pixel(x, y), want) << "keyed copy at " << x << "," << y;
+                            ASSERT_EQ(batched.Pixel(x, y), want) << "batched copy at " << x << "," << y;
                         }
                 }
 }

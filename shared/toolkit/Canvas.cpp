@@ -147,9 +147,18 @@ void Canvas::SetPixel(int x, int y, Color c) {
 
 namespace {
 
+// The pixels of an image with the sizes a copy is clipped to, read once per
+// copy rather than once per block.
+struct Pixels {
+    uchar* bits;
+    qsizetype stride;
+    int width;
+    int height;
+};
+
 // Clips a copy of a w x h block from (sx, sy) in src to (dx, dy) in dest.
 // Returns false when nothing is left.
-inline bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const QImage& dest, const QImage& src) {
+inline bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const Pixels& dest, const Pixels& src) {
     // A start left of or above its image moves both starts on and shortens the run.
     const auto clipStart = [](int& start, int& otherStart, int& length) {
         if (start < 0) {
@@ -162,9 +171,35 @@ inline bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const Q
     clipStart(sy, dy, h);
     clipStart(dx, sx, w);
     clipStart(dy, sy, h);
-    w = std::min({w, src.width() - sx, dest.width() - dx});
-    h = std::min({h, src.height() - sy, dest.height() - dy});
+    w = std::min({w, src.width - sx, dest.width - dx});
+    h = std::min({h, src.height - sy, dest.height - dy});
     return w > 0 && h > 0;
+}
+
+// Copies a w x h block from (sx, sy) in src to (dx, dy) in dest, clipped to
+// both; src and dest do not overlap. False when nothing was left to copy.
+inline bool CopyBlock(const Pixels& dest, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h) {
+    if (!ClipCopy(dx, dy, sx, sy, w, h, dest, src))
+        return false;
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(src.bits + (sy + row) * src.stride) + sx;
+        auto* to = reinterpret_cast<QRgb*>(dest.bits + (dy + row) * dest.stride) + dx;
+        // Rows of tiles are short: copied in place, four pixels at a time,
+        // rather than through a library call per row.
+        int col = 0;
+        for (; col + 4 <= w; col += 4) std::memcpy(to + col, from + col, 4 * sizeof(QRgb));
+        for (; col < w; ++col) to[col] = from[col];
+    }
+    return true;
+}
+
+Pixels PixelsOf(QImage& image) {
+    return {image.bits(), image.bytesPerLine(), image.width(), image.height()};
+}
+
+Pixels PixelsOf(const QImage& image) {
+    // Only read through: the const_cast never reaches a write.
+    return {const_cast<uchar*>(image.constBits()), image.bytesPerLine(), image.width(), image.height()};
 }
 
 }  // namespace
@@ -189,37 +224,37 @@ void Canvas::CopyRect(const Rect& dest, const Canvas& src, const Rect& srcRect) 
         CopyRect(dest, copy, srcRect);
         return;
     }
-    if (!ClipCopy(dx, dy, sx, sy, w, h, image_, src.image_))
+    if (CopyBlock(PixelsOf(image_), dx, dy, PixelsOf(src.image_), sx, sy, w, h))
+        Changed();
+}
+
+void Canvas::CopyBlocks(const Canvas& src, int w, int h, const std::vector<BlockCopy>& blocks) {
+    if (blocks.empty())
         return;
-    const uchar* srcBits = src.image_.constBits();
-    const qsizetype srcStride = src.image_.bytesPerLine();
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(srcBits + (sy + row) * srcStride) + sx;
-        auto* to = reinterpret_cast<QRgb*>(bits + (dy + row) * stride) + dx;
-        // Rows of tiles are short: copied in place, four pixels at a time,
-        // rather than through a library call per row.
-        int col = 0;
-        for (; col + 4 <= w; col += 4) std::memcpy(to + col, from + col, 4 * sizeof(QRgb));
-        for (; col < w; ++col) to[col] = from[col];
+    if (&src == this) {
+        const Canvas copy(src.image_.copy());
+        CopyBlocks(copy, w, h, blocks);
+        return;
     }
-    Changed();
+    const Pixels dest = PixelsOf(image_);
+    const Pixels from = PixelsOf(src.image_);
+    bool copied = false;
+    for (const BlockCopy& b : blocks) copied |= CopyBlock(dest, b.destX, b.destY, from, b.srcX, b.srcY, w, h);
+    if (copied)
+        Changed();
 }
 
 void Canvas::DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Color key) {
     int dx = x, dy = y, sx = srcRect.Left, sy = srcRect.Top;
     int w = srcRect.Width(), h = srcRect.Height();
-    if (!ClipCopy(dx, dy, sx, sy, w, h, image_, src.image_))
+    const Pixels dest = PixelsOf(image_);
+    const Pixels source = PixelsOf(src.image_);
+    if (!ClipCopy(dx, dy, sx, sy, w, h, dest, source))
         return;
     const QRgb keyRgb = ToQRgb(key) & 0xFFFFFF;
-    const uchar* srcBits = src.image_.constBits();
-    const qsizetype srcStride = src.image_.bytesPerLine();
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(srcBits + (sy + row) * srcStride) + sx;
-        auto* to = reinterpret_cast<QRgb*>(bits + (dy + row) * stride) + dx;
+        const auto* from = reinterpret_cast<const QRgb*>(source.bits + (sy + row) * source.stride) + sx;
+        auto* to = reinterpret_cast<QRgb*>(dest.bits + (dy + row) * dest.stride) + dx;
         // Branch-free so that the compiler can blend whole vectors of pixels.
         for (int col = 0; col < w; ++col) {
             const QRgb pixel = from[col] | 0xFF000000;

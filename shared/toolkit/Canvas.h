@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tk {
 
@@ -92,6 +93,12 @@ public:
 
     // Copies src's rectangle srcRect onto dest (same size), clipped to both canvases.
     void CopyRect(const Rect& dest, const Canvas& src, const Rect& srcRect);
+    // Many copies of w x h blocks from src at once, each as CopyRect makes it:
+    // a board of tiles repainted in one call rather than a call per tile.
+    struct BlockCopy {
+        int destX, destY, srcX, srcY;
+    };
+    void CopyBlocks(const Canvas& src, int w, int h, const std::vector<BlockCopy>& blocks);
     // Copies srcRect of src with its top-left at (x, y), skipping pixels of the key colour.
     void DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Color key = clKey);
 
