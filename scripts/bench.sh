@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/bench}"
-runs="${2:-15}"
+runs="${2:-41}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAMES_BUILD_BENCHMARKS=ON > /dev/null
 source scripts/programs.sh
 # Every program that has benchmarks builds them as <folder>_bench in <folder>/bench.

@@ -6,7 +6,10 @@
 //   startup_compare <runs> <bare window> <program>...
 //
 // Prints one line per program:
-//   startup <name> time_ms <median> bare_time_ms <median> rss_kb <median> bare_rss_kb <median>
+//   startup <name> time_ms <mean> bare_time_ms <mean> rss_kb <median> bare_rss_kb <median>
+// Times are means of the middle 80 % of the runs, not medians: the first paint
+// waits for the platform's next frame, so single times fall into two groups
+// about a frame apart, and a median jumps from one group to the other.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +38,12 @@ long long MonotonicNanoseconds() {
 }
 
 bool Launch(const std::string& program, Sample& sample) {
+    // A pause of random length first, so that launches do not fall into step
+    // with the platform's frames and land in the same group run after run.
+    static unsigned seed = 12345;
+    seed = seed * 1103515245u + 12345u;
+    const timespec pause{0, static_cast<long>((seed >> 8) % 20000) * 1000L};
+    nanosleep(&pause, nullptr);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return false;
@@ -76,6 +85,15 @@ T Median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
+// The mean of the values left when the lowest and highest tenth are set aside.
+double TrimmedMean(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t cut = values.size() / 10;
+    double sum = 0;
+    for (std::size_t i = cut; i < values.size() - cut; ++i) sum += values[i];
+    return sum / static_cast<double>(values.size() - 2 * cut);
+}
+
 std::string BaseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -113,7 +131,7 @@ int main(int argc, char** argv) {
             bareMemory.push_back(sample.residentKb);
         }
         std::printf("startup %s time_ms %.2f bare_time_ms %.2f rss_kb %ld bare_rss_kb %ld\n", BaseName(program).c_str(),
-                    Median(times), Median(bareTimes), Median(memory), Median(bareMemory));
+                    TrimmedMean(times), TrimmedMean(bareTimes), Median(memory), Median(bareMemory));
         std::fflush(stdout);
     }
     return 0;
