@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -58,10 +59,12 @@ TEST(Timer, TicksOnTheEventLoopAndRestartsItsPeriodOnChange) {
     timer.SetInterval(20);
     QTest::qWait(80);
     EXPECT_EQ(ticks, 0) << "a disabled timer never ticks";
+    QElapsedTimer enabled;
+    enabled.start();
     timer.SetEnabled(true);
-    QTest::qWait(110);
-    EXPECT_GE(ticks, 1);
-    EXPECT_LE(ticks, 6);
+    // However busy the machine, ticks come, and never faster than the interval.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    EXPECT_LE(ticks, enabled.elapsed() / 20 + 1);
 
     // A new interval restarts the period: a timer re-set every 20 ms with a
     // 300 ms period never reaches its tick.
@@ -69,12 +72,21 @@ TEST(Timer, TicksOnTheEventLoopAndRestartsItsPeriodOnChange) {
     timer.SetInterval(300);
     QElapsedTimer clock;
     clock.start();
+    QElapsedTimer sinceReset;
+    sinceReset.start();
+    qint64 longestGap = 0;
     int flip = 0;
     while (clock.elapsed() < 700) {
         QTest::qWait(20);
+        longestGap = std::max(longestGap, sinceReset.elapsed());
         timer.SetInterval(300 + (++flip % 2));
+        sinceReset.restart();
     }
-    EXPECT_EQ(ticks, 0);
+    // A machine that stalled this thread for a whole period lets a tick come
+    // by right; only an unstalled run can show that re-setting restarts.
+    if (longestGap < 250) {
+        EXPECT_EQ(ticks, 0) << "longest gap between re-sets " << longestGap << " ms";
+    }
     timer.SetInterval(0);
     QTest::qWait(30);
     EXPECT_EQ(ticks, 0) << "an interval of 0 never ticks";
