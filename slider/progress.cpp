@@ -95,7 +95,7 @@ TForm2::TForm2(QWidget* mainForm)
             // A busy window manager may still be placing the window when the
             // frame appears and put it elsewhere; the checks go on until the
             // frame stands where it belongs.
-            if (pos() == BesideMainForm())
+            if (windowHandle()->framePosition() == BesideMainForm())
                 frameWait_.stop();
             else
                 PlaceBesideMainForm();
@@ -128,7 +128,12 @@ void TForm2::FormShow() {
 void TForm2::PlaceBesideMainForm() {
     // Beside the puzzle window, top edges level; at the screen's left edge
     // when there is no room. Both positions are the frames'.
-    move(BesideMainForm());
+    const QPoint frame = BesideMainForm();
+    move(frame);
+    // Once framed, the frame is placed at the window system: the widget may
+    // still count the frame as it was before the window manager framed it.
+    if (windowHandle() && !windowHandle()->frameMargins().isNull())
+        windowHandle()->setFramePosition(frame);
 }
 
 QPoint TForm2::BesideMainForm() const {
