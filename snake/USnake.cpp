@@ -251,6 +251,12 @@ void TSnakeList::PaintEdges(std::int32_t x, std::int32_t y) {
     canvas_->FillRect({x * t, y * t, x * t + 1, y * t + t}, GridColor);
 }
 
+std::pair<int, tk::Canvas::BlockCopy> TSnakeList::SpriteCopy(Look content, std::int32_t x, std::int32_t y) const {
+    const int sprite = content - LookSprite;
+    const int t = tileSize_;
+    return {sprite >= SheetColumns * SheetRows ? 1 : 0, {x * t, y * t, spriteX_[sprite], spriteY_[sprite]}};
+}
+
 void TSnakeList::PaintCell(int index, std::int32_t x, std::int32_t y) {
     const Look want = pending_[index];
     const Look was = shown_[index];
@@ -272,11 +278,8 @@ void TSnakeList::PaintCell(int index, std::int32_t x, std::int32_t y) {
             canvas_->FillRect(target);
         return;
     }
-    const int sprite = content - LookSprite;
-    const int base = sprite >= SheetColumns * SheetRows ? 1 : 0;
-    const int sx = spriteX_[sprite];
-    const int sy = spriteY_[sprite];
-    canvas_->CopyRect(target, composed_[base], {sx, sy, sx + t, sy + t});
+    const auto [base, copy] = SpriteCopy(content, x, y);
+    canvas_->CopyRect(target, composed_[base], {copy.srcX, copy.srcY, copy.srcX + t, copy.srcY + t});
     if (edges)
         PaintEdges(x, y);
 }
@@ -302,9 +305,8 @@ void TSnakeList::Flush() {
                 continue;
             }
             shown_[index] = want;
-            const int sprite = content - LookSprite;
-            const int base = sprite >= SheetColumns * SheetRows ? 1 : 0;
-            spriteCopies_[base].push_back({x * t, y * t, spriteX_[sprite], spriteY_[sprite]});
+            const auto [base, copy] = SpriteCopy(content, x, y);
+            spriteCopies_[base].push_back(copy);
             if (want & LookEdges)
                 edgedSprites_.push_back({x, y});
         }

@@ -96,6 +96,9 @@ private:
     void CheckScreen();
     void ComposeSprites();
     void Flush();
+    // Which composed sheet (0 plain, 1 with grid lines) holds a sprite look's
+    // tile, and the copy of that tile to cell (x, y).
+    std::pair<int, tk::Canvas::BlockCopy> SpriteCopy(Look content, std::int32_t x, std::int32_t y) const;
     void PaintCell(int index, std::int32_t x, std::int32_t y);
     void PaintEdges(std::int32_t x, std::int32_t y);
     void DrawOffBoard(const TSnake& cell, bool erase);
