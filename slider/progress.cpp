@@ -108,10 +108,12 @@ TForm2::~TForm2() = default;
 
 void TForm2::FormCreate() {
     FrameIndex = 1;
-    for (int i = 1; i <= 8; ++i) Frames[i - 1] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i));
+    // The frames are read at the first show: most games end without a solve.
 }
 
 void TForm2::FormShow() {
+    if (Frames[0].IsEmpty())
+        for (int i = 1; i <= 8; ++i) Frames[i - 1] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i));
     PlaceBesideMainForm();
     // At a first show the window manager has not framed this window yet, so
     // the place just taken is its client area's; it is taken again once the

@@ -42,7 +42,7 @@ public:
     // One frame a second while animating.
     tk::Timer animationTimer;
 
-    // ANI1 .. ANI8 at indexes 0 .. 7.
+    // ANI1 .. ANI8 at indexes 0 .. 7, read when the window is first shown.
     std::array<tk::Canvas, 8> Frames;
     // 1 to 8: the frame the next tick shows.
     int FrameIndex = 1;

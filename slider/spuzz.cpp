@@ -112,7 +112,10 @@ TForm1::TForm1() {
         {boardFrame, QStringLiteral("Panel4")},    {statusLine, QStringLiteral("StatusBar1")}};
     for (const auto& [control, name] : designNames) control->setObjectName(name);
 
-    for (int v = 1; v <= 8; ++v) tilePictures[v] = TransparentPicture(tk::LoadBitmapResource(v));
+    for (int v = 1; v <= 8; ++v) {
+        tilePictures[v] = TransparentPicture(tk::LoadBitmapResource(v));
+        tileIcons[v] = tk::PixelArtIcon(tilePictures[v]);
+    }
     FormCreate();
     progressForm = new TForm2(this);
 }
@@ -137,7 +140,7 @@ void TForm1::ShowPosition(const TMove& position) {
         const int v = position.Cells[k];
         if (v != 0) {
             if (v > 0 && v <= 8)
-                Tiles[k]->setIcon(tk::PixelArtIcon(tilePictures[v]));
+                Tiles[k]->setIcon(tileIcons[v]);
             Tiles[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
             Tiles[k]->show();
         } else {

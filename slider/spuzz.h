@@ -4,6 +4,7 @@
 #include "moves.h"
 #include "solver.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -54,8 +55,9 @@ public:
 
     // Tiles[k] is the button of cell k.
     std::array<QPushButton*, 9> Tiles{};
-    // The picture of tile v at index v; index 0 unused.
+    // The picture of tile v at index v, and the icon made of it once; index 0 unused.
     std::array<QPixmap, 9> tilePictures;
+    std::array<QIcon, 9> tileIcons;
     std::unique_ptr<TMove> Position;
     // Cell of the blank in Position.
     int Blank = 8;

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -30,6 +31,48 @@ TEST(Resources, BitmapsAreFoundByNameWithCaseIgnored) {
     EXPECT_FALSE(tk::HasBitmapResource(QStringLiteral("MAINICO")));
     EXPECT_TRUE(tk::LoadBitmapResource(QStringLiteral("nothing")).IsEmpty());
     EXPECT_TRUE(tk::LoadBitmapResource(101).IsEmpty());
+}
+
+// Images are read as the format their suffix names and no other, so no image
+// plugin is asked to guess.
+TEST(Resources, ImagesAreReadAsTheFormatTheirSuffixNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setPixel(6, 4, qRgb(200, 10, 30));
+    ASSERT_TRUE(picture.save(dir.filePath("picture.png"), "PNG"));
+    ASSERT_TRUE(picture.save(dir.filePath("picture.bmp"), "BMP"));
+    ASSERT_TRUE(picture.save(dir.filePath("png-inside.bmp"), "PNG"));
+    for (const char* name : {"picture.png", "picture.bmp"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_EQ(tk::ReadImageSize(path), QSize(7, 5)) << name;
+        EXPECT_EQ(tk::ReadImage(path).convertToFormat(QImage::Format_RGB32), picture) << name;
+    }
+    EXPECT_TRUE(tk::ReadImage(dir.filePath("png-inside.bmp")).isNull());
+    EXPECT_TRUE(tk::ReadImage(dir.filePath("missing.bmp")).isNull());
+    EXPECT_FALSE(tk::ReadImageSize(dir.filePath("missing.bmp")).isValid());
+    // The program's own bitmaps come through the same reader.
+    EXPECT_EQ(tk::ReadImage(tk::BitmapResourcePath(QStringLiteral("MAINICON"))).size(), QSize(32, 32));
+}
+
+// Each pixel of the picture becomes a whole block at two and three times the
+// size, transparency included.
+TEST(PixelArtIcon, EnlargesByWholePixelBlocks) {
+    QImage source(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) source.setPixel(x, y, qRgba(40 * x, 80 * y, 7 * x + y, (x + y) % 3 ? 255 : 0));
+    const QIcon icon = tk::PixelArtIcon(QPixmap::fromImage(source));
+    const QImage plain = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int scale : {1, 2, 3}) {
+        const QImage shown =
+            icon.pixmap(QSize(5, 3), scale).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(shown.size(), QSize(5, 3) * scale) << scale;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ASSERT_EQ(shown.pixel(x, y), plain.pixel(x / scale, y / scale)) << scale << ": " << x << "," << y;
+    }
+    EXPECT_TRUE(tk::PixelArtIcon(QPixmap()).isNull());
 }
 
 TEST(Picture, KeepsACopyAndRunsItsHandlerBeforeAssignReturns) {

@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +20,22 @@
 namespace tk {
 
 namespace {
+
+// The size in an icon file's name, icon-<size>.png; 0 for any other name.
+int IconFileSize(const QString& file) {
+    const QLatin1StringView prefix("icon-");
+    const QLatin1StringView suffix(".png");
+    if (!file.startsWith(prefix) || !file.endsWith(suffix) || file.size() <= prefix.size() + suffix.size())
+        return 0;
+    const QStringView digits = QStringView(file).mid(prefix.size(), file.size() - prefix.size() - suffix.size());
+    int size = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || size > 100000)
+            return 0;
+        size = size * 10 + (c.unicode() - '0');
+    }
+    return size;
+}
 
 // The program's icon, decoded one size at a time when a size is first asked
 // for. Every program carries six sizes; decoding them all at start-up costs
@@ -89,7 +103,7 @@ private:
         if (source.isEmpty())
             image = LoadBitmapResource(QStringLiteral("MAINICON")).Image();
         else
-            image.load(source);
+            image = ReadImage(source);
         const QPixmap picture = QPixmap::fromImage(image);
         decoded_.emplace(size, picture);
         return picture;
@@ -160,18 +174,18 @@ void StartApplication(const QString& title) {
     const QString mainIcon = BitmapResourcePath(QStringLiteral("MAINICON"));
     if (!mainIcon.isEmpty()) {
         // Only the bitmap's header is read here, for its size.
-        const QSize size = QImageReader(mainIcon).size();
+        const QSize size = ReadImageSize(mainIcon);
         if (size.isValid())
             engine->AddSource(std::max(size.width(), size.height()), QString());
     }
     // The larger sizes drawn for the desktop, where the program carries them,
     // named icon-<size>.png.
-    static const QRegularExpression sized(QStringLiteral("^icon-(\\d+)\\.png$"));
     const QDir icons(QStringLiteral(":/icons"));
-    for (const QString& file : icons.entryList({QStringLiteral("icon-*.png")}, QDir::Files)) {
-        const QRegularExpressionMatch match = sized.match(file);
-        if (match.hasMatch())
-            engine->AddSource(match.captured(1).toInt(), icons.filePath(file));
+    // Filtered by hand: a name filter would compile a regular expression.
+    for (const QString& file : icons.entryList(QDir::Files)) {
+        const int size = IconFileSize(file);
+        if (size > 0)
+            engine->AddSource(size, icons.filePath(file));
     }
     if (!engine->IsEmpty())
         QApplication::setWindowIcon(QIcon(engine.release()));

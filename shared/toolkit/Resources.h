@@ -3,6 +3,8 @@
 #include "Canvas.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace tk {
@@ -17,6 +19,11 @@ Canvas LoadBitmapResource(int number);
 // The resource path of the bitmap of that name (case ignored); empty when the
 // program has none.
 QString BitmapResourcePath(const QString& name);
+// The image in the file, read as the format its suffix names (bmp, png, ...);
+// a null image when it is not one.
+QImage ReadImage(const QString& path);
+// The size of that image from its header alone; invalid when it is not one.
+QSize ReadImageSize(const QString& path);
 // True when the program carries a bitmap of that name (case ignored).
 bool HasBitmapResource(const QString& name);
 

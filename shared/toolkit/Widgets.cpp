@@ -3,6 +3,7 @@
 #include "Placement.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tk {
 
@@ -75,13 +77,35 @@ void Panel::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
 }
 
+namespace {
+
+// Every pixel as a scale-by-scale block, written directly: a scaled pixmap
+// goes the painter's general way, which costs many times more.
+QImage BlockScaled(const QImage& picture, int scale) {
+    const QImage source = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    QImage big(source.size() * scale, source.format());
+    const auto width = static_cast<std::size_t>(source.width());
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(source.constScanLine(y));
+        auto* first = reinterpret_cast<quint32*>(big.scanLine(y * scale));
+        for (std::size_t x = 0; x < width; ++x)
+            std::fill_n(first + x * static_cast<std::size_t>(scale), scale, from[x]);
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(big.scanLine(y * scale + k), first, width * static_cast<std::size_t>(scale) * sizeof(quint32));
+    }
+    return big;
+}
+
+}  // namespace
+
 QIcon PixelArtIcon(const QPixmap& picture) {
     QIcon icon;
     if (picture.isNull())
         return icon;
     icon.addPixmap(picture);
+    const QImage image = picture.toImage();
     for (int scale : {2, 3}) {
-        QPixmap big = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QPixmap big = QPixmap::fromImage(BlockScaled(image, scale));
         big.setDevicePixelRatio(scale);
         icon.addPixmap(big);
     }
