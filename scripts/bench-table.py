@@ -104,6 +104,11 @@ for i, row in enumerate(rows):
     if i == 0:
         print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 print()
+paused = value("BM_SolveAfterPause", "paused_to_back_to_back")
+if paused is not None:
+    print(f"- Slider: a warm solve after a pause of 50 ms / the warm solve right after it: {paused:.2f} x "
+          f"({value('BM_SolveAfterPause', 'paused_ms'):.2f} ms against "
+          f"{value('BM_SolveAfterPause', 'back_to_back_ms'):.2f} ms)")
 for program, values in sorted(startup.items()):
     print(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
           f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB")

@@ -375,6 +375,33 @@ void BM_FirstSolveInProcess(benchmark::State& state) {
     state.counters["first_to_warm_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
+// Warm solves through the worker, each after a pause of 50 ms (as a player's
+// solves come: the board is looked at first), against the warm solve that
+// follows it at once. Nothing of the process is new to the paused one; only
+// the machine has cooled down in the pause.
+void BM_SolveAfterPause(benchmark::State& state) {
+    TimedSolveOnWorker(Hard31a);
+    std::vector<double> paused;
+    std::vector<double> backToBack;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const double afterPause = TimedSolveOnWorker(Hard31a);
+        const double next = TimedSolveOnWorker(Hard31a);
+        if (afterPause < 0 || next < 0) {
+            state.SkipWithError("not solved");
+            break;
+        }
+        state.SetIterationTime(afterPause);
+        paused.push_back(afterPause);
+        backToBack.push_back(next);
+    }
+    if (paused.empty())
+        return;
+    state.counters["paused_ms"] = Median(paused) * 1e3;
+    state.counters["back_to_back_ms"] = Median(backToBack) * 1e3;
+    state.counters["paused_to_back_to_back"] = Median(paused) / Median(backToBack);
+}
+
 // The literal list search, checked against the fast one on the same board.
 void LiteralLists(benchmark::State& state, const TMove::TCells& cells) {
     DirectSolver fast;
@@ -413,6 +440,7 @@ BENCHMARK(BM_Solve31aWithProgress)->Unit(benchmark::kMillisecond)->UseManualTime
 BENCHMARK(BM_InputLatencyDuringSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_InputLatencyWithoutProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 BENCHMARK(BM_FirstSolveInProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_SolveAfterPause)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_LiteralList31a)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LiteralList31b)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
