@@ -181,14 +181,22 @@ inline bool ClipCopy(int& dx, int& dy, int& sx, int& sy, int& w, int& h, const P
 inline bool CopyBlock(const Pixels& dest, int dx, int dy, const Pixels& src, int sx, int sy, int w, int h) {
     if (!ClipCopy(dx, dy, sx, sy, w, h, dest, src))
         return false;
-    for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(src.bits + (sy + row) * src.stride) + sx;
-        auto* to = reinterpret_cast<QRgb*>(dest.bits + (dy + row) * dest.stride) + dx;
+    const uchar* from = src.bits + sy * src.stride + sx * static_cast<int>(sizeof(QRgb));
+    uchar* to = dest.bits + dy * dest.stride + dx * static_cast<int>(sizeof(QRgb));
+    const int bytes = w * static_cast<int>(sizeof(QRgb));
+    constexpr int Chunk = 4 * sizeof(QRgb);
+    if (bytes >= Chunk) {
         // Rows of tiles are short: copied in place, four pixels at a time,
-        // rather than through a library call per row.
-        int col = 0;
-        for (; col + 4 <= w; col += 4) std::memcpy(to + col, from + col, 4 * sizeof(QRgb));
-        for (; col < w; ++col) to[col] = from[col];
+        // the last four ending at the row's end (overlapping the one before
+        // when the width is no multiple of four), rather than through a
+        // library call per row.
+        const int last = bytes - Chunk;
+        for (int row = 0; row < h; ++row, from += src.stride, to += dest.stride) {
+            for (int at = 0; at < last; at += Chunk) std::memcpy(to + at, from + at, Chunk);
+            std::memcpy(to + last, from + last, Chunk);
+        }
+    } else {
+        for (int row = 0; row < h; ++row, from += src.stride, to += dest.stride) std::memcpy(to, from, bytes);
     }
     return true;
 }
