@@ -47,6 +47,9 @@ QFont CounterFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
     font.setBold(true);
+    // The counter shows digits alone, which every one of those faces has: no
+    // other face need be looked up to stand in for missing characters.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
@@ -316,7 +319,9 @@ void TFrm_Point::SetEnglishCaptions() {
 
 void TFrm_Point::ShowCard(int card, std::int32_t rank) {
     TCardImage* image = cardImages[std::size_t(card) - 1];
-    image->picture.Assign(tk::LoadBitmapResource(CardBack + rank));
+    if (rank == 0 && cardBack_.IsEmpty())
+        cardBack_ = tk::LoadBitmapResource(CardBack);
+    image->picture.Assign(rank == 0 ? cardBack_ : tk::LoadBitmapResource(CardBack + rank));
     image->setAccessibleName(CardName(rank));
     image->setAccessibleDescription(CardDescription(5 - card, rank));
 }

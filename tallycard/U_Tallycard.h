@@ -107,4 +107,6 @@ private:
 
     std::unique_ptr<TFrm_Help> rulesWindow_;
     bool centered_ = false;
+    // The back, read once for the four cards that show it at start.
+    tk::Canvas cardBack_;
 };
