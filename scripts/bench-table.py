@@ -111,5 +111,7 @@ if paused is not None:
           f"{value('BM_SolveAfterPause', 'back_to_back_ms'):.2f} ms)")
 for program, values in sorted(startup.items()):
     print(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
-          f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB")
+          f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB; "
+          f"processor time {values['cpu_ms']:.1f} ms against {values['bare_cpu_ms']:.1f} ms "
+          f"({values['cpu_ms'] / values['bare_cpu_ms']:.2f} x)")
 sys.exit(1 if failed else 0)

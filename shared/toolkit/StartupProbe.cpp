@@ -26,9 +26,9 @@ long ResidentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-long long MonotonicNanoseconds() {
+long long Nanoseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
@@ -61,8 +61,8 @@ protected:
 
 private:
     void Report() {
-        const long long painted = MonotonicNanoseconds();
-        std::printf("painted %lld %ld\n", painted, ResidentKilobytes());
+        const long long painted = Nanoseconds(CLOCK_MONOTONIC);
+        std::printf("painted %lld %ld %lld\n", painted, ResidentKilobytes(), Nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
         QPointer<QWidget> mainWindow;
         for (QWidget* window : ProgramWindows()) {
             std::printf("window %s %s %s\n", window->metaObject()->className(),

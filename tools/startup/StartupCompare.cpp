@@ -7,6 +7,10 @@
 //
 // Prints one line per program:
 //   startup <name> time_ms <mean> bare_time_ms <mean> rss_kb <median> bare_rss_kb <median>
+//           cpu_ms <mean> bare_cpu_ms <mean>
+// where cpu_ms is the processor time the program had used by its first
+// paint: on a machine whose speed drifts with its neighbours' load, a
+// steadier figure than the time on the clock.
 // Times are means of the middle 80 % of the runs, not medians: the first paint
 // waits for the platform's next frame, so single times fall into two groups
 // about a frame apart, and a median jumps from one group to the other.
@@ -29,6 +33,7 @@ namespace {
 struct Sample {
     double milliseconds = 0;
     long residentKb = 0;
+    double cpuMilliseconds = 0;
 };
 
 long long MonotonicNanoseconds() {
@@ -71,11 +76,13 @@ bool Launch(const std::string& program, Sample& sample) {
     waitpid(child, &status, 0);
     long long painted = 0;
     long resident = 0;
+    long long cpu = 0;
     const char* line = std::strstr(output.c_str(), "painted ");
-    if (!line || std::sscanf(line, "painted %lld %ld", &painted, &resident) != 2)
+    if (!line || std::sscanf(line, "painted %lld %ld %lld", &painted, &resident, &cpu) != 3)
         return false;
     sample.milliseconds = (painted - launched) / 1e6;
     sample.residentKb = resident;
+    sample.cpuMilliseconds = cpu / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
     const std::string bare = argv[2];
     for (int p = 3; p < argc; ++p) {
         const std::string program = argv[p];
-        std::vector<double> times, bareTimes;
+        std::vector<double> times, bareTimes, cpuTimes, bareCpuTimes;
         std::vector<long> memory, bareMemory;
         // One launch of each first, not counted: it warms the file cache.
         Sample sample;
@@ -125,13 +132,17 @@ int main(int argc, char** argv) {
                 return 1;
             times.push_back(sample.milliseconds);
             memory.push_back(sample.residentKb);
+            cpuTimes.push_back(sample.cpuMilliseconds);
             if (!Launch(bare, sample))
                 return 1;
             bareTimes.push_back(sample.milliseconds);
             bareMemory.push_back(sample.residentKb);
+            bareCpuTimes.push_back(sample.cpuMilliseconds);
         }
-        std::printf("startup %s time_ms %.2f bare_time_ms %.2f rss_kb %ld bare_rss_kb %ld\n", BaseName(program).c_str(),
-                    TrimmedMean(times), TrimmedMean(bareTimes), Median(memory), Median(bareMemory));
+        std::printf(
+            "startup %s time_ms %.2f bare_time_ms %.2f rss_kb %ld bare_rss_kb %ld cpu_ms %.2f bare_cpu_ms %.2f\n",
+            BaseName(program).c_str(), TrimmedMean(times), TrimmedMean(bareTimes), Median(memory), Median(bareMemory),
+            TrimmedMean(cpuTimes), TrimmedMean(bareCpuTimes));
         std::fflush(stdout);
     }
     return 0;
