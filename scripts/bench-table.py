@@ -109,6 +109,18 @@ if paused is not None:
     print(f"- Slider: a warm solve after a pause of 50 ms / the warm solve right after it: {paused:.2f} x "
           f"({value('BM_SolveAfterPause', 'paused_ms'):.2f} ms against "
           f"{value('BM_SolveAfterPause', 'back_to_back_ms'):.2f} ms)")
+instructions = {}
+counted = out / "instructions.txt"
+if counted.exists():
+    for line in counted.read_text().splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[0] == "instructions" and fields[2].isdigit():
+            instructions[fields[1]] = int(fields[2])
+bare_instructions = instructions.get("bare_window")
+for program, count in sorted(instructions.items()):
+    if program != "bare_window" and bare_instructions:
+        print(f"- {program}: {count / 1e6:.1f} M instructions in a launch that ends once it has painted, "
+              f"bare window {bare_instructions / 1e6:.1f} M ({count / bare_instructions:.2f} x)")
 for program, values in sorted(startup.items()):
     print(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
           f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB; "

@@ -27,5 +27,17 @@ done
 echo "running the start-up comparison" >&2
 "$build/bin/startup_compare" "$runs" "$build/bin/bare_window" \
   "${GAMES_EXES[@]/#/$build/bin/}" > "$out/startup.txt"
+# The instructions each program runs from launch to the end of its first
+# paint report: unlike times, the same from one run to the next, whatever the
+# machine's load.
+if command -v valgrind > /dev/null; then
+  echo "counting start-up instructions" >&2
+  : > "$out/instructions.txt"
+  for exe in bare_window "${GAMES_EXES[@]}"; do
+    GAMES_STARTUP_PROBE=report valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$exe" \
+      "$build/bin/$exe" > /dev/null 2>&1
+    echo "instructions $exe $(sed -n 's/^summary: //p' "$out/callgrind.$exe")" >> "$out/instructions.txt"
+  done
+fi
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the end" >&2
 python3 scripts/bench-table.py "$out"

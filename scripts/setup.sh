@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox
   desktop-file-utils appstream dpkg-dev file lintian man-db
   python3 python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin x11-xkb-utils
+  valgrind
 )
 
 missing=()
