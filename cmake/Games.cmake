@@ -65,7 +65,9 @@ function(games_add_resources lib dir)
     get_filename_component(name ${f} NAME)
     set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${name})
   endforeach()
-  qt_add_resources(${lib} ${lib}_bitmaps PREFIX /bitmaps FILES ${files})
+  # Stored as they are: each is a few kilobytes, read once, and reading a
+  # compressed one first brings in its decompressor.
+  qt_add_resources(${lib} ${lib}_bitmaps PREFIX /bitmaps FILES ${files} OPTIONS --no-compress)
   # The program's icon in the sizes drawn for the desktop, for its windows.
   file(GLOB icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/${dir}/icon-*.png)
   foreach(f ${icons})
