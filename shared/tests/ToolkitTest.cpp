@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "Keys.h"
+#include "Placement.h"
 #include "Random.h"
 #include "Resources.h"
 #include "Timer.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,6 +255,15 @@ TEST(Placement, FramesAreCentredButNeverLeaveTheAvailableArea) {
          {-1280, 362}},
     };
     for (const PlacementCase& c : cases) EXPECT_EQ(tk::PlaceFrame(c.frame, c.target, c.area), c.expected) << c.what;
+}
+
+TEST(Placement, OnlyMarginsAWindowManagerDrawsCountAsAFrame) {
+    EXPECT_TRUE(tk::IsFrame(QMargins(1, 20, 1, 1)));
+    EXPECT_TRUE(tk::IsFrame(QMargins(0, 24, 0, 0)));
+    // No frame yet, or a frame window still 1x1 around a 257x400 client.
+    EXPECT_FALSE(tk::IsFrame(QMargins()));
+    EXPECT_FALSE(tk::IsFrame(QMargins(0, 0, -256, -399)));
+    EXPECT_FALSE(tk::IsFrame(QMargins(1, 20, -1, 1)));
 }
 
 TEST(Placement, WindowsLargerThanTheScreenStayWithinItsAvailableArea) {

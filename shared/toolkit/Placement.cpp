@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -12,44 +13,42 @@ namespace tk {
 namespace {
 
 // Platforms without frames (or a window manager that never sends one) give
-// no second placement; the watch gives up after this long.
+// no second placement; the watch gives up this long after it first sees the window shown.
 constexpr int kFrameWaitMs = 3000;
 
-bool HasFrame(const QWidget* window) {
-    const QWindow* handle = window->windowHandle();
-    return handle && handle->frameMargins() != QMargins();
-}
+// How often a shown window is looked at until it stands where it was put.
+constexpr int kCheckMs = 20;
+
+// A window manager that keeps a window elsewhere (one that tiles, say) is
+// not argued with for long.
+constexpr int kMostPlacements = 5;
 
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget* window, std::function<void()> place)
+    FrameWatch(QWidget* window, std::function<QPoint()> place)
         : QObject(window), window_(window), place_(std::move(place)) {
         window->installEventFilter(this);
+        check_.setInterval(kCheckMs);
+        connect(&check_, &QTimer::timeout, this, [this] { Check(); });
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::Show:
-                if (!timerStarted_) {
-                    timerStarted_ = true;
-                    QTimer::singleShot(kFrameWaitMs, this, [this] { deleteLater(); });
-                }
-                [[fallthrough]];
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::Expose:
             case QEvent::WindowActivate:
-                if (!done_ && window_ && window_->isVisible() && HasFrame(window_)) {
-                    done_ = true;
-                    // Not inside the event that told us: the window system may
-                    // still be delivering the rest of the mapping.
-                    QTimer::singleShot(0, this, [this] {
-                        if (window_)
-                            place_();
-                        deleteLater();
-                    });
+                if (!window_ || !window_->isVisible())
+                    break;
+                if (!check_.isActive()) {
+                    check_.start();
+                    QTimer::singleShot(kFrameWaitMs, this, [this] { deleteLater(); });
                 }
+                // Not inside the event that told us: the window system may
+                // still be delivering the rest of the mapping.
+                QTimer::singleShot(0, this, [this] { Check(); });
                 break;
             default: break;
         }
@@ -57,17 +56,51 @@ protected:
     }
 
 private:
+    void Check() {
+        if (!window_ || !window_->isVisible()) {
+            deleteLater();
+            return;
+        }
+        if (!FrameKnown(window_))
+            return;
+        const QRect frame(window_->windowHandle()->framePosition(),
+                          window_->size().grownBy(window_->windowHandle()->frameMargins()));
+        if (frame == placed_) {
+            deleteLater();
+            return;
+        }
+        if (placements_ == kMostPlacements) {
+            deleteLater();
+            return;
+        }
+        // Where it was put, at the size it had: a window that grows as it
+        // is laid out is placed again.
+        placed_ = QRect(place_(), frame.size());
+        ++placements_;
+    }
+
     QPointer<QWidget> window_;
-    std::function<void()> place_;
-    bool done_ = false;
-    bool timerStarted_ = false;
+    std::function<QPoint()> place_;
+    QTimer check_;
+    QRect placed_;
+    int placements_ = 0;
 };
 
 }  // namespace
 
-void PlaceWhenFramed(QWidget* window, std::function<void()> place) {
+bool IsFrame(const QMargins& margins) {
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0 &&
+           margins != QMargins();
+}
+
+bool FrameKnown(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle && IsFrame(handle->frameMargins());
+}
+
+void PlaceWhenFramed(QWidget* window, std::function<QPoint()> place) {
     place();
-    if (HasFrame(window) || !window->isWindow())
+    if (FrameKnown(window) || !window->isWindow())
         return;
     // A window that has been shown before keeps the frame it had; only a
     // first show needs the second placement.

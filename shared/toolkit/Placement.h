@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPoint>
+
 #include <functional>
 
+class QMargins;
 class QWidget;
 
 namespace tk {
@@ -10,7 +13,21 @@ namespace tk {
 // put its frame around it. Until then a window knows only its client area,
 // so a placement that is meant for the outer frame (centring, or a place
 // beside another window) lands off by the frame's size. The second placement
-// happens before the player can move the window, and only once.
-void PlaceWhenFramed(QWidget* window, std::function<void()> place);
+// happens before the player can move the window.
+//
+// place returns where it put the frame's top-left corner. After the second
+// placement the frame is watched, for up to three seconds from the first
+// show, until the window system reports it where it was put, and placed
+// again, a few times at most, while it is elsewhere. Once it has stood there the window is the
+// player's.
+void PlaceWhenFramed(QWidget* window, std::function<QPoint()> place);
+
+// Whether margins reported around a window are a frame's. While a window
+// manager builds its frame, the frame window can be smaller than the client
+// for a moment, and the margins then come out negative.
+bool IsFrame(const QMargins& margins);
+
+// The window's frame margins, once a frame as IsFrame has it is known.
+bool FrameKnown(const QWidget* window);
 
 }  // namespace tk

@@ -135,11 +135,6 @@ QRect ScreenArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-bool FrameKnown(const QWidget* window) {
-    const QWindow* handle = window->windowHandle();
-    return handle && handle->frameMargins() != QMargins();
-}
-
 // The window manager's frame around the window. On X11 it is known only once
 // the manager has framed the window, some time after it was first shown;
 // until then a title bar and borders as most managers draw them are assumed,
@@ -154,10 +149,11 @@ QMargins FrameMargins(const QWidget* window) {
     return {border, border + title, border, border};
 }
 
-void Place(QWidget* window, const QRect& target) {
+// Returns where the frame's top-left corner was put.
+QPoint Place(QWidget* window, const QRect& target) {
     const QRect area = AvailableArea(window, target);
     if (area.isEmpty())
-        return;
+        return window->frameGeometry().topLeft();
     const QMargins margins = FrameMargins(window);
     const QPoint frame = PlaceFrame(window->size().grownBy(margins), target, area);
     // Until the window exists a position is its frame's; afterwards it is
@@ -171,17 +167,19 @@ void Place(QWidget* window, const QRect& target) {
         window->move(frame + QPoint(margins.left(), margins.top()));
     else
         window->move(frame);
+    return frame;
 }
 
 }  // namespace
 
 void CenterOnScreen(QWidget* window) {
-    PlaceWhenFramed(window, [window] { Place(window, ScreenArea(window)); });
+    PlaceWhenFramed(window, [window] { return Place(window, ScreenArea(window)); });
 }
 
 void CenterOver(QWidget* window, const QWidget* over) {
     QPointer<const QWidget> target(over);
-    PlaceWhenFramed(window, [window, target] { Place(window, target ? target->frameGeometry() : ScreenArea(window)); });
+    PlaceWhenFramed(window,
+                    [window, target] { return Place(window, target ? target->frameGeometry() : ScreenArea(window)); });
 }
 
 void SetFixedClientSize(QWidget* window, int width, int height) {
