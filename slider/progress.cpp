@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include "Placement.h"
 #include "Resources.h"
 #include "Widgets.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
-#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -16,18 +16,17 @@
 
 namespace {
 
-// How often and how long a first show looks for the window manager's frame.
-constexpr int FrameCheckMs = 20;
-constexpr int FrameWaitMs = 3000;
-
 double CurrentTimeOfDay() {
     return QTime::currentTime().msecsSinceStartOfDay() / 86400000.0;
 }
 
+// A caption is given no size: Qt sizes a child that has none to its text
+// when the window first shows. Sizing it here would load the window's font,
+// which the puzzle window does not use, at start-up, for a window that a
+// game without a solve never shows.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->move(x, y);
-    label->adjustSize();
     return label;
 }
 
@@ -85,22 +84,6 @@ TForm2::TForm2(QWidget* mainForm)
     // (Esc to stop a replay, the menu shortcuts) and clicks here only to use
     // the button.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    frameWait_.setInterval(FrameCheckMs);
-    connect(&frameWait_, &QTimer::timeout, this, [this] {
-        // Platforms without frames, or a window manager that never sends
-        // one, give no second placement.
-        if (!isVisible() || ++frameChecks_ > FrameWaitMs / FrameCheckMs) {
-            frameWait_.stop();
-        } else if (!windowHandle()->frameMargins().isNull()) {
-            // A busy window manager may still be placing the window when the
-            // frame appears and put it elsewhere; the checks go on until the
-            // frame stands where it belongs.
-            if (windowHandle()->framePosition() == BesideMainForm())
-                frameWait_.stop();
-            else
-                PlaceBesideMainForm();
-        }
-    });
     FormCreate();
 }
 
@@ -114,28 +97,23 @@ void TForm2::FormCreate() {
 void TForm2::FormShow() {
     if (Frames[0].IsEmpty())
         for (int i = 1; i <= 8; ++i) Frames[i - 1] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i));
-    PlaceBesideMainForm();
-    // At a first show the window manager has not framed this window yet, so
-    // the place just taken is its client area's; it is taken again once the
-    // frame is there. Shown without being activated, and with its client area
-    // left where it was, the window gets no event of its own when that
-    // happens, so it looks.
-    frameChecks_ = 0;
-    if (windowHandle() && windowHandle()->frameMargins().isNull())
-        frameWait_.start();
+    // Until the window manager has framed the window, the place taken is
+    // its client area's; it is taken again once the frame is there.
+    tk::PlaceWhenFramed(this, [this] { return PlaceBesideMainForm(); });
     StartAnimation();
     AnimationTimerTick();
 }
 
-void TForm2::PlaceBesideMainForm() {
+QPoint TForm2::PlaceBesideMainForm() {
     // Beside the puzzle window, top edges level; at the screen's left edge
     // when there is no room. Both positions are the frames'.
     const QPoint frame = BesideMainForm();
     move(frame);
     // Once framed, the frame is placed at the window system: the widget may
     // still count the frame as it was before the window manager framed it.
-    if (windowHandle() && !windowHandle()->frameMargins().isNull())
+    if (tk::FrameKnown(this))
         windowHandle()->setFramePosition(frame);
+    return frame;
 }
 
 QPoint TForm2::BesideMainForm() const {

@@ -3,7 +3,6 @@
 #include "Canvas.h"
 #include "Timer.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -80,13 +79,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void PlaceBesideMainForm();
+    // Returns where the frame's top-left corner was put.
+    QPoint PlaceBesideMainForm();
     // Where the frame's top-left corner goes: beside the puzzle window.
     QPoint BesideMainForm() const;
 
     QWidget* mainForm_;
-    // Runs from a show until the window manager has framed the window.
-    QTimer frameWait_;
-    int frameChecks_ = 0;
     tk::Canvas shown_;  // the copy of a frame that the animation shows
 };

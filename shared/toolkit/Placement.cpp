@@ -19,9 +19,17 @@ constexpr int kFrameWaitMs = 3000;
 // How often a shown window is looked at until it stands where it was put.
 constexpr int kCheckMs = 20;
 
-// A window manager that keeps a window elsewhere (one that tiles, say) is
-// not argued with for long.
-constexpr int kMostPlacements = 5;
+// A window system reports a window where it was asked to put it as soon as
+// it is asked; a window manager that is still mapping the window may put it
+// elsewhere a moment later. So the frame must stand where it was put for
+// this many timed checks in a row.
+constexpr int kSteadyChecks = 10;
+
+// A window manager that is busy may leave a request to move a window
+// untaken for a while; the request is made again this many checks later,
+// until the watch's time is up. A window manager that keeps the window
+// elsewhere (one that tiles, say) is not argued with more often.
+constexpr int kChecksPerPlacement = 5;
 
 class FrameWatch : public QObject {
 public:
@@ -29,7 +37,11 @@ public:
         : QObject(window), window_(window), place_(std::move(place)) {
         window->installEventFilter(this);
         check_.setInterval(kCheckMs);
-        connect(&check_, &QTimer::timeout, this, [this] { Check(); });
+        connect(&check_, &QTimer::timeout, this, [this] { Check(true); });
+        // Placed as it shows (from its show event), a window that is shown
+        // without being activated may get no further event of its own.
+        if (window->isVisible())
+            Start();
     }
 
 protected:
@@ -42,13 +54,11 @@ protected:
             case QEvent::WindowActivate:
                 if (!window_ || !window_->isVisible())
                     break;
-                if (!check_.isActive()) {
-                    check_.start();
-                    QTimer::singleShot(kFrameWaitMs, this, [this] { deleteLater(); });
-                }
+                if (!check_.isActive())
+                    Start();
                 // Not inside the event that told us: the window system may
                 // still be delivering the rest of the mapping.
-                QTimer::singleShot(0, this, [this] { Check(); });
+                QTimer::singleShot(0, this, [this] { Check(false); });
                 break;
             default: break;
         }
@@ -56,7 +66,13 @@ protected:
     }
 
 private:
-    void Check() {
+    void Start() {
+        check_.start();
+        QTimer::singleShot(kFrameWaitMs, this, [this] { deleteLater(); });
+    }
+
+    // tick: called by the timer, so that steadiness is counted in time.
+    void Check(bool tick) {
         if (!window_ || !window_->isVisible()) {
             deleteLater();
             return;
@@ -66,24 +82,25 @@ private:
         const QRect frame(window_->windowHandle()->framePosition(),
                           window_->size().grownBy(window_->windowHandle()->frameMargins()));
         if (frame == placed_) {
-            deleteLater();
+            if (tick && ++steady_ == kSteadyChecks)
+                deleteLater();
             return;
         }
-        if (placements_ == kMostPlacements) {
-            deleteLater();
+        steady_ = 0;
+        if (placed_.isValid() && (!tick || ++waited_ < kChecksPerPlacement))
             return;
-        }
+        waited_ = 0;
         // Where it was put, at the size it had: a window that grows as it
         // is laid out is placed again.
         placed_ = QRect(place_(), frame.size());
-        ++placements_;
     }
 
     QPointer<QWidget> window_;
     std::function<QPoint()> place_;
     QTimer check_;
     QRect placed_;
-    int placements_ = 0;
+    int waited_ = 0;
+    int steady_ = 0;
 };
 
 }  // namespace

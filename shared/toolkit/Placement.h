@@ -17,9 +17,9 @@ namespace tk {
 //
 // place returns where it put the frame's top-left corner. After the second
 // placement the frame is watched, for up to three seconds from the first
-// show, until the window system reports it where it was put, and placed
-// again, a few times at most, while it is elsewhere. Once it has stood there the window is the
-// player's.
+// show, until the window system has reported it where it was put for a
+// fifth of a second, and placed again, every tenth of a second, while it is
+// elsewhere. Then the window is the player's.
 void PlaceWhenFramed(QWidget* window, std::function<QPoint()> place);
 
 // Whether margins reported around a window are a frame's. While a window

@@ -647,6 +647,13 @@ TEST_F(SliderWindow, ProgressWindowHasTheDesignedLayout) {
     form2_->show();
     EXPECT_EQ(form2_->animationTimer.Interval(), 1000u) << "the animation runs at one frame a second";
     EXPECT_TRUE(form2_->animationTimer.Enabled());
+    // Shown, each caption has the size of its text in the window's font.
+    for (QLabel* caption :
+         {form2_->headingLabel, form2_->expandedCaption, form2_->waitingCaption, form2_->timeCaption}) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->size(), caption->sizeHint());
+        EXPECT_EQ(caption->font().family(), "Arial");
+    }
 }
 
 TEST_F(SliderWindow, AboutShowsSlidersDialog) {
