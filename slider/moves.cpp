@@ -58,16 +58,22 @@ int TMove::SuccessorCount() const {
 }
 
 std::unique_ptr<TMove> TMove::Successor(int i) const {
-    if (i < 0 || i >= SuccessorCount())
-        return nullptr;
-    const int b = BlankIndex();
-    const int n = Neighbours[b][i];
     auto s = std::make_unique<TMove>(Cells);
-    s->Cells[b] = s->Cells[n];
-    s->Cells[n] = 0;
+    if (!s->Slide(i))
+        return nullptr;
     s->Parent = this;
     s->Depth = Depth + 1;
     return s;
+}
+
+bool TMove::Slide(int i) {
+    if (i < 0 || i >= SuccessorCount())
+        return false;
+    const int b = BlankIndex();
+    const int n = Neighbours[b][i];
+    Cells[b] = Cells[n];
+    Cells[n] = 0;
+    return true;
 }
 
 std::int32_t TMove::Key() const {

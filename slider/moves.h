@@ -31,6 +31,9 @@ public:
     // The i-th possible move of the blank in the order up, left, right, down;
     // none when i is out of range.
     std::unique_ptr<TMove> Successor(int i) const;
+    // Makes the i-th possible move on this board itself; false, and nothing
+    // moved, when i is out of range.
+    bool Slide(int i);
     // The nine cells read as a decimal number.
     std::int32_t Key() const;
     // Sum of the Manhattan distances of the tiles from their goal cells.

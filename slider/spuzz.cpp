@@ -166,11 +166,8 @@ void TForm1::SetControlsEnabled(bool enabled) {
 
 void TForm1::NNewGameClick() {
     tk::Random::Randomize();
-    for (int i = 0; i < 1001; ++i) {
-        // A value out of range (only a scripted one can be) leaves the board as it is.
-        if (auto next = Position->Successor(tk::Random::Next(Position->SuccessorCount())))
-            Position = std::make_unique<TMove>(next->Cells);
-    }
+    // A value out of range (only a scripted one can be) leaves the board as it is.
+    for (int i = 0; i < 1001; ++i) Position->Slide(tk::Random::Next(Position->SuccessorCount()));
     MoveCount = 0;
     ShowPosition(*Position);
     HaveSolution = false;

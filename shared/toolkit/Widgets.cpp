@@ -81,17 +81,23 @@ namespace {
 
 // Every pixel as a scale-by-scale block, written directly: a scaled pixmap
 // goes the painter's general way, which costs many times more.
-QImage BlockScaled(const QImage& picture, int scale) {
+// The scale is a template argument so that each pixel's copies are plain
+// stores: every icon of a window is enlarged at start-up.
+template <int Scale>
+QImage BlockScaled(const QImage& picture) {
     const QImage source = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    QImage big(source.size() * scale, source.format());
+    QImage big(source.size() * Scale, source.format());
     const auto width = static_cast<std::size_t>(source.width());
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* from = reinterpret_cast<const quint32*>(source.constScanLine(y));
-        auto* first = reinterpret_cast<quint32*>(big.scanLine(y * scale));
+    const qsizetype stride = big.bytesPerLine();
+    const uchar* fromLine = source.constBits();
+    uchar* toLine = big.bits();
+    for (int y = 0; y < source.height(); ++y, fromLine += source.bytesPerLine()) {
+        const auto* from = reinterpret_cast<const quint32*>(fromLine);
+        auto* first = reinterpret_cast<quint32*>(toLine);
         for (std::size_t x = 0; x < width; ++x)
-            std::fill_n(first + x * static_cast<std::size_t>(scale), scale, from[x]);
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(big.scanLine(y * scale + k), first, width * static_cast<std::size_t>(scale) * sizeof(quint32));
+            for (int k = 0; k < Scale; ++k) first[x * Scale + k] = from[x];
+        toLine += stride;
+        for (int k = 1; k < Scale; ++k, toLine += stride) std::memcpy(toLine, first, width * Scale * sizeof(quint32));
     }
     return big;
 }
@@ -104,11 +110,12 @@ QIcon PixelArtIcon(const QPixmap& picture) {
         return icon;
     icon.addPixmap(picture);
     const QImage image = picture.toImage();
-    for (int scale : {2, 3}) {
-        QPixmap big = QPixmap::fromImage(BlockScaled(image, scale));
-        big.setDevicePixelRatio(scale);
-        icon.addPixmap(big);
-    }
+    QPixmap twice = QPixmap::fromImage(BlockScaled<2>(image));
+    twice.setDevicePixelRatio(2);
+    icon.addPixmap(twice);
+    QPixmap thrice = QPixmap::fromImage(BlockScaled<3>(image));
+    thrice.setDevicePixelRatio(3);
+    icon.addPixmap(thrice);
     return icon;
 }
 

@@ -38,6 +38,18 @@ TEST_P(PositionTable, FiguresAndSuccessorsInOrder) {
     }
     EXPECT_EQ(m.Successor(m.SuccessorCount()), nullptr);
     EXPECT_EQ(m.Successor(-1), nullptr);
+
+    // The same moves made on the board itself.
+    for (int i = 0; i < m.SuccessorCount(); ++i) {
+        TMove board(m.Cells);
+        EXPECT_TRUE(board.Slide(i));
+        EXPECT_EQ(Text(board.Cells), c.successors[i]) << "slide " << i;
+    }
+    for (int outside : {-1, m.SuccessorCount()}) {
+        TMove board(m.Cells);
+        EXPECT_FALSE(board.Slide(outside));
+        EXPECT_EQ(board.Cells, m.Cells) << "slide " << outside;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
