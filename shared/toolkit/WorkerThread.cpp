@@ -21,10 +21,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest a thread looks for the other one before it sleeps: the window
-// thread for the worker's next call, the worker for its call to have run.
-// Far longer than a step of the solver or a progress call.
+// The longest a worker looks for its call to have run before it sleeps. Far
+// longer than a progress call.
 constexpr auto MaxSpin = std::chrono::microseconds(50);
+// How long the window thread, serving, looks for a worker's next call before
+// it sleeps. Longer than a sleeping worker takes to wake up (about 45 us seen
+// on a virtual machine) and make its next step. A window thread that slept
+// whenever the worker had slept would leave the two taking turns to sleep:
+// two wake-ups for every call, about 90 us there, with neither ever looking
+// long enough to find the other awake again.
+constexpr auto WindowSpin = std::chrono::microseconds(200);
 // The longest the window thread sleeps in a slice waiting for the next call
 // before it returns to its event loop.
 constexpr auto MaxNap = std::chrono::milliseconds(1);
@@ -81,10 +87,12 @@ inline void CpuRelax() {
 #endif
 }
 
-// Looking for the other thread pays only while the two run side by side. On
-// a busy machine they take turns on the cores instead, and a thread that
-// keeps looking only delays the one it waits for; so each failure halves the
-// time a thread looks, and each success doubles it again.
+// A worker's look for its call to have run pays only while the two threads
+// run side by side. On a busy machine they take turns on the cores instead,
+// and a worker that keeps looking only delays the window thread; so each
+// failure halves the time a worker looks, and each success doubles it again.
+// Never below the time a progress call takes: a worker that gave up before
+// any call could have run would never succeed again.
 class Spin {
 public:
     // Looks for ready() for the current time limit; returns its last answer.
@@ -109,21 +117,36 @@ public:
     }
 
 private:
-    static constexpr Clock::duration MinSpin = std::chrono::microseconds(1);
+    static constexpr Clock::duration MinSpin = std::chrono::microseconds(10);
     Clock::duration limit_ = MaxSpin;
 };
 
-// One for each thread: the window thread and every worker learn on their own.
+// One for each worker thread: each learns on its own.
 thread_local Spin spin;
 
+// Looks for ready() for a fixed time; returns its last answer.
+template <class Ready>
+bool PollFor(Clock::duration limit, Ready ready) {
+    if (!MayPoll())
+        return ready();
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (ready())
+                return true;
+            CpuRelax();
+        }
+        if (Clock::now() >= end)
+            return false;
+    }
+}
+
 // The lock orders this signal after the test of a thread about to sleep.
-// Returns whether anybody slept.
-bool WakeSleepers(Queue& q) {
+void WakeSleepers(Queue& q) {
     if (q.sleepers.load() == 0)
-        return false;
+        return;
     { std::lock_guard lock(q.mutex); }
     q.changed.notify_all();
-    return true;
 }
 
 // Sleeps until ready() or the deadline; returns ready().
@@ -146,7 +169,6 @@ bool SleepUntil(Queue& q, Clock::time_point deadline, Ready ready) {
 
 struct Served {
     int calls = 0;
-    bool wokeSleeper = false;   // a worker slept while its call ran
     bool lastWasFinal = false;  // the last call was a worker's completion
 };
 
@@ -252,9 +274,7 @@ void ServeBurst() {
         // A wake-up whose call was served elsewhere (by WaitFor) leaves nothing to wait for.
         if ((first && served.calls == 0) || (served.lastWasFinal && !callWaits()) || Clock::now() >= sliceEnd)
             break;
-        // Looking right after waking a worker would keep it from the core it
-        // was woken on: then sleep at once.
-        if (!served.wokeSleeper && spin.Poll(callWaits))
+        if (PollFor(WindowSpin, callWaits))
             continue;
         if (!SleepUntil(q, std::min(sliceEnd, Clock::now() + MaxNap), callWaits))
             break;
@@ -279,7 +299,7 @@ Served Serve(Queue& q) {
         const bool last = h->last;
         (*h->call)();
         h->done.store(true);
-        served.wokeSleeper = WakeSleepers(q);
+        WakeSleepers(q);
         served.lastWasFinal = last;
         ++served.calls;
     }
@@ -364,13 +384,13 @@ void WorkerThread::WaitFor() {
     {
         Serving mark;
         for (;;) {
-            const Served served = Serve(q);
+            Serve(q);
             if (finished_.load())
                 break;
             // Whatever is handed over while we look must be served before
             // sleeping, or the worker and this thread would wait for each other.
             const auto callOrEnd = [&] { return finished_.load() || q.pending.load() > 0; };
-            if (!served.wokeSleeper && spin.Poll(callOrEnd))
+            if (PollFor(WindowSpin, callOrEnd))
                 continue;
             SleepUntil(q, Clock::time_point::max(), callOrEnd);
         }
