@@ -27,7 +27,8 @@ void PlaceWhenFramed(QWidget* window, std::function<QPoint()> place);
 // for a moment, and the margins then come out negative.
 bool IsFrame(const QMargins& margins);
 
-// The window's frame margins, once a frame as IsFrame has it is known.
+// Whether the window manager's frame around the window is known: its
+// margins are a frame's as IsFrame has it.
 bool FrameKnown(const QWidget* window);
 
 }  // namespace tk

@@ -82,7 +82,8 @@ namespace {
 // Every pixel as a scale-by-scale block, written directly: a scaled pixmap
 // goes the painter's general way, which costs many times more.
 // The scale is a template argument so that each pixel's copies are plain
-// stores: every icon of a window is enlarged at start-up.
+// stores: every icon of a window is enlarged at start-up. The image is marked
+// as Scale device pixels to one of the picture's.
 template <int Scale>
 QImage BlockScaled(const QImage& picture) {
     const QImage source = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
@@ -99,6 +100,7 @@ QImage BlockScaled(const QImage& picture) {
         toLine += stride;
         for (int k = 1; k < Scale; ++k, toLine += stride) std::memcpy(toLine, first, width * Scale * sizeof(quint32));
     }
+    big.setDevicePixelRatio(Scale);
     return big;
 }
 
@@ -110,12 +112,8 @@ QIcon PixelArtIcon(const QPixmap& picture) {
         return icon;
     icon.addPixmap(picture);
     const QImage image = picture.toImage();
-    QPixmap twice = QPixmap::fromImage(BlockScaled<2>(image));
-    twice.setDevicePixelRatio(2);
-    icon.addPixmap(twice);
-    QPixmap thrice = QPixmap::fromImage(BlockScaled<3>(image));
-    thrice.setDevicePixelRatio(3);
-    icon.addPixmap(thrice);
+    icon.addPixmap(QPixmap::fromImage(BlockScaled<2>(image)));
+    icon.addPixmap(QPixmap::fromImage(BlockScaled<3>(image)));
     return icon;
 }
 

@@ -87,43 +87,6 @@ inline void CpuRelax() {
 #endif
 }
 
-// A worker's look for its call to have run pays only while the two threads
-// run side by side. On a busy machine they take turns on the cores instead,
-// and a worker that keeps looking only delays the window thread; so each
-// failure halves the time a worker looks, and each success doubles it again.
-// Never below the time a progress call takes: a worker that gave up before
-// any call could have run would never succeed again.
-class Spin {
-public:
-    // Looks for ready() for the current time limit; returns its last answer.
-    template <class Ready>
-    bool Poll(Ready ready) {
-        if (!MayPoll())
-            return ready();
-        const auto end = Clock::now() + limit_;
-        for (;;) {
-            for (int i = 0; i < 32; ++i) {
-                if (ready()) {
-                    limit_ = std::clamp(2 * limit_, MinSpin, Clock::duration(MaxSpin));
-                    return true;
-                }
-                CpuRelax();
-            }
-            if (Clock::now() >= end) {
-                limit_ /= 2;
-                return false;
-            }
-        }
-    }
-
-private:
-    static constexpr Clock::duration MinSpin = std::chrono::microseconds(10);
-    Clock::duration limit_ = MaxSpin;
-};
-
-// One for each worker thread: each learns on its own.
-thread_local Spin spin;
-
 // Looks for ready() for a fixed time; returns its last answer.
 template <class Ready>
 bool PollFor(Clock::duration limit, Ready ready) {
@@ -140,6 +103,30 @@ bool PollFor(Clock::duration limit, Ready ready) {
             return false;
     }
 }
+
+// A worker's look for its call to have run pays only while the two threads
+// run side by side. On a busy machine they take turns on the cores instead,
+// and a worker that keeps looking only delays the window thread; so each
+// failure halves the time a worker looks, and each success doubles it again.
+// Never below the time a progress call takes: a worker that gave up before
+// any call could have run would never succeed again.
+class Spin {
+public:
+    // Looks for ready() for the current time limit; returns its last answer.
+    template <class Ready>
+    bool Poll(Ready ready) {
+        const bool found = PollFor(limit_, ready);
+        limit_ = found ? std::min(2 * limit_, Clock::duration(MaxSpin)) : std::max(limit_ / 2, MinSpin);
+        return found;
+    }
+
+private:
+    static constexpr Clock::duration MinSpin = std::chrono::microseconds(10);
+    Clock::duration limit_ = MaxSpin;
+};
+
+// One for each worker thread: each learns on its own.
+thread_local Spin spin;
 
 // The lock orders this signal after the test of a thread about to sleep.
 void WakeSleepers(Queue& q) {
