@@ -1,6 +1,7 @@
 #include "UnitFormMain.h"
 
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "LightPanel.h"
 #include "UnitFormAbout.h"
 #include "Widgets.h"
@@ -12,9 +13,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(tk::FaceFont(QStringLiteral("Arial"), 12));
     setCursor(Qt::PointingHandCursor);
 
     // The design's captions; SetEnglishCaptions replaces them before the window is shown.

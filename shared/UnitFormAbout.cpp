@@ -1,6 +1,7 @@
 #include "UnitFormAbout.h"
 
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "Resources.h"
 #include "Widgets.h"
 
@@ -75,8 +76,7 @@ AboutDesign DesignOf(AboutProgram program) {
 // clang-format on
 
 QFont PixelFont(const QString& face, int pixels, bool bold = false, bool underline = false) {
-    QFont font(face);
-    font.setPixelSize(pixels);
+    QFont font = tk::FaceFont(face, pixels);
     font.setBold(bold);
     font.setUnderline(underline);
     return font;

@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include "Fonts.h"
 #include "Placement.h"
 #include "Resources.h"
 #include "Widgets.h"
@@ -46,9 +47,7 @@ TForm2::TForm2(QWidget* mainForm)
     : QWidget(mainForm, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       mainForm_(mainForm) {
     setWindowTitle(QStringLiteral("Solving..."));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(tk::FaceFont(QStringLiteral("Arial"), 11));
     tk::SetFixedClientSize(this, 218, 123);
 
     animationImage = new tk::ImageView(this);

@@ -1,5 +1,6 @@
 #include "spuzz.h"
 
+#include "Fonts.h"
 #include "Random.h"
 #include "Resources.h"
 #include "UnitFormAbout.h"
@@ -46,9 +47,7 @@ TForm1::TForm1() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // Closing the window frees it.
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(tk::FaceFont(QStringLiteral("Arial"), 11));
 
     NGame = menuBar()->addMenu(QStringLiteral("&Game"));
     NNewGame = NGame->addAction(QStringLiteral("&New Game"));

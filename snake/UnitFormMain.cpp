@@ -1,5 +1,6 @@
 #include "UnitFormMain.h"
 
+#include "Fonts.h"
 #include "Keys.h"
 #include "Resources.h"
 #include "UnitFormAbout.h"
@@ -44,9 +45,7 @@ void TFormMain::BuildForm() {
     setObjectName(QStringLiteral("FormMain"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(tk::PointsToPixels(8));
-    setFont(font);
+    setFont(tk::FaceFont(QStringLiteral("Arial"), tk::PointsToPixels(8)));
 
     mainMenu = tk::Named(new QMenuBar(this), QStringLiteral("MainMenu1"));
     setMenuBar(mainMenu);
@@ -93,7 +92,7 @@ void TFormMain::BuildForm() {
     connect(NQuit, &QAction::triggered, this, [this] { NQuitClick(); });
 
     // Menus are windows of their own and do not take the window's font by themselves.
-    for (QMenu* menu : {NGame, NStyle, NSet}) menu->setFont(font);
+    for (QMenu* menu : {NGame, NStyle, NSet}) menu->setFont(font());
 
     boardPanel = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
     boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

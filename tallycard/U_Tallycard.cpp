@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "ExpressionBox.h"
+#include "Fonts.h"
 #include "Keys.h"
 #include "Random.h"
 #include "U_help.h"
@@ -31,19 +32,13 @@ constexpr int ClientWidth = 647;
 constexpr int ClientHeight = 338;
 constexpr int CardBack = 100;
 
-QFont ArialFont(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // The counter's face is a bitmap font of the original platform; where it is
 // missing its TrueType successor or a metric twin of Arial stands in, and
 // failing those any sans-serif face.
 QFont CounterFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                      QStringLiteral("Liberation Sans")});
+    font.setFamilies(tk::InstalledFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                            QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
     font.setBold(true);
@@ -210,7 +205,7 @@ void TFrm_Point::BuildDesign() {
     setObjectName(QStringLiteral("Frm_Point"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(ArialFont(12));
+    setFont(tk::FaceFont(QStringLiteral("Arial"), 12));
 
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);

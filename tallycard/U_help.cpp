@@ -1,5 +1,6 @@
 #include "U_help.h"
 
+#include "Fonts.h"
 #include "Widgets.h"
 
 #include <QPlainTextEdit>
@@ -25,9 +26,7 @@ TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Frm_Help"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(tk::FaceFont(QStringLiteral("Arial"), 12));
     tk::SetFixedClientSize(this, ClientWidth, ClientHeight);
 
     chineseRulesMemo = MakeMemo(this);

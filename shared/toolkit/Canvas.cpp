@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "Fonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -273,7 +275,11 @@ void Canvas::DrawKeyed(int x, int y, const Canvas& src, const Rect& srcRect, Col
 }
 
 QFont Canvas::Font() const {
-    QFont font(fontName_);
+    if (families_.isEmpty() || familiesFontName_ != fontName_) {
+        families_ = InstalledFamilies({fontName_});
+        familiesFontName_ = fontName_;
+    }
+    QFont font(families_);
     font.setPixelSize(std::max(1, PointsToPixels(fontSize_)));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,9 @@ private:
     std::function<void()> onChange_;
     int updateDepth_ = 0;
     bool changedInUpdate_ = false;
+    // The families asked for to show fontName_, and the name they were found for.
+    mutable QStringList families_;
+    mutable QString familiesFontName_;
     mutable std::optional<QFontMetrics> metrics_;
     mutable QString metricsFontName_;
     mutable int metricsFontSize_ = 0;

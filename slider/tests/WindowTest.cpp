@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -615,7 +616,9 @@ TEST_F(SliderWindow, ProgressWindowHasTheDesignedLayout) {
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form2_->font().family(), "Arial");
+    // Arial, or the face the system shows for it.
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    EXPECT_EQ(QFontInfo(form2_->font()).family(), arial);
     EXPECT_EQ(form2_->font().pixelSize(), 11);
 
     EXPECT_EQ(form2_->animationImage->geometry(), QRect(4, 4, 48, 48));
@@ -652,7 +655,7 @@ TEST_F(SliderWindow, ProgressWindowHasTheDesignedLayout) {
          {form2_->headingLabel, form2_->expandedCaption, form2_->waitingCaption, form2_->timeCaption}) {
         SCOPED_TRACE(caption->text().toStdString());
         EXPECT_EQ(caption->size(), caption->sizeHint());
-        EXPECT_EQ(caption->font().family(), "Arial");
+        EXPECT_EQ(QFontInfo(caption->font()).family(), arial);
     }
 }
 

@@ -53,7 +53,8 @@ TEST(RulesWindow, MemosUseTheWindowFontWhenShown) {
     help.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
     for (const QPlainTextEdit* memo : {help.chineseRulesMemo, help.englishRulesMemo}) {
-        EXPECT_EQ(memo->font().family(), "Arial");
+        // Arial, or the face the system shows for it.
+        EXPECT_EQ(QFontInfo(memo->font()).family(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
         EXPECT_EQ(memo->font().pixelSize(), 12);
         EXPECT_EQ(QFontInfo(memo->font()).pixelSize(), 12);
     }

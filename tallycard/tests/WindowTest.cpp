@@ -190,13 +190,20 @@ TEST_F(CardTable, FindsEveryControlAndItsRulesWindowByTheirDesignNames) {
 
 TEST_F(CardTable, CounterFontFallsBackToASansSerif) {
     const QFont font = window->Lab_Time->font();
-    EXPECT_EQ(font.families().value(0), "MS Sans Serif");
     const QFontInfo shown(font);
     EXPECT_EQ(shown.pixelSize(), 13);
     EXPECT_TRUE(shown.bold());
     EXPECT_FALSE(shown.fixedPitch());
     EXPECT_TRUE(font.families().contains(shown.family()) || shown.styleHint() == QFont::SansSerif)
         << shown.family().toStdString();
+    // The face the design's list of faces shows on this system.
+    QFont design;
+    design.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                        QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    design.setStyleHint(QFont::SansSerif);
+    design.setPixelSize(13);
+    design.setBold(true);
+    EXPECT_EQ(shown.family(), QFontInfo(design).family());
 }
 
 TEST_F(CardTable, DealShowsCardOneRightmostAndStartsTheCounter) {
