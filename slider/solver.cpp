@@ -17,6 +17,8 @@ constexpr std::uint8_t Expanded = 1;
 constexpr std::uint8_t Dropped = 2;
 
 constexpr std::uint32_t TileOrders = PositionsPerClass / 9;
+constexpr int CameFromShift = 36;
+constexpr std::uint64_t NoCell = 15;
 constexpr int BlankShift = 40;
 constexpr int IndexShift = 44;
 constexpr std::uint64_t BoardMask = (std::uint64_t{1} << 36) - 1;
@@ -55,8 +57,10 @@ constexpr std::uint64_t GoalLowCells = 0x87654321u;
 
 // Sixteen bytes: a hard search holds tens of thousands of them.
 struct Node {
-    // Four bits a cell, cell 0 in the low bits; the blank's cell in bits 40
-    // to 43 and the board's PositionIndex from bit 44.
+    // Four bits a cell, cell 0 in the low bits; in bits 36 to 39 the cell
+    // the blank left by the move that made the board (NoCell for the start),
+    // the blank's cell in bits 40 to 43 and the board's PositionIndex from
+    // bit 44.
     std::uint64_t cells;
     std::int32_t parent;  // index in the node pool; -1 for the start
     std::int16_t depth;
@@ -242,22 +246,30 @@ public:
         const auto index = static_cast<std::uint32_t>(expanded.cells >> IndexShift);
         const Node parent = expanded;  // the pool may move below
         const int blank = static_cast<int>((parent.cells >> BlankShift) & 15u);
+        const auto cameFrom = static_cast<int>((parent.cells >> CameFromShift) & 15u);
         const std::uint64_t board = parent.cells & BoardMask;
         const auto& neighbours = BlankNeighbours(blank);
         // Successors first, then the key lookups: the table lines load meanwhile.
         Node successors[4];
         int count = 0;
-        for (; count < 4 && neighbours[count] >= 0; ++count) {
-            const int n = neighbours[count];
+        for (int k = 0; k < 4 && neighbours[k] >= 0; ++k) {
+            const int n = neighbours[k];
             const std::uint64_t tile = (board >> (4 * n)) & 15u;
             const std::uint64_t moved = (board & ~(std::uint64_t{15} << (4 * n))) | (tile << (4 * blank));
+            // Moving the blank back gives the board this one was made from,
+            // which was expanded at a smaller depth: the duplicate rule would
+            // drop it unseen. Only the swapped goal must still be noticed
+            // there, as the start may be it.
+            if (n == cameFrom && moved != SwappedGoalCells)
+                continue;
             // A sideways move keeps the tiles' order: only the blank's part of the index changes.
             const std::uint32_t successorIndex = n == blank - 1   ? index - TileOrders
                                                  : n == blank + 1 ? index + TileOrders
                                                                   : PositionIndex(moved, n);
             __builtin_prefetch(&t_.keys[successorIndex]);
-            Node& s = successors[count];
-            s.cells = moved | static_cast<std::uint64_t>(n) << BlankShift |
+            Node& s = successors[count++];
+            s.cells = moved | static_cast<std::uint64_t>(blank) << CameFromShift |
+                      static_cast<std::uint64_t>(n) << BlankShift |
                       static_cast<std::uint64_t>(successorIndex) << IndexShift;
             s.parent = head;
             s.depth = static_cast<std::int16_t>(parent.depth + 1);
@@ -384,7 +396,7 @@ void TSolver::Search() {
     const int startBlank = StartPosition->BlankIndex();
     const std::uint64_t startBoard = PackCells(StartPosition->Cells);
     Node start{};
-    start.cells = startBoard | static_cast<std::uint64_t>(startBlank) << BlankShift |
+    start.cells = startBoard | NoCell << CameFromShift | static_cast<std::uint64_t>(startBlank) << BlankShift |
                   static_cast<std::uint64_t>(PositionIndex(startBoard, startBlank)) << IndexShift;
     start.parent = -1;
     start.depth = 0;
