@@ -26,11 +26,15 @@ for path in out.glob("*.json"):
         results[name] = entry
 
 startup = {}
+control = None
 for line in (out / "startup.txt").read_text().splitlines():
     fields = line.split()
-    if fields and fields[0] == "startup":
+    if fields and fields[0] in ("startup", "control"):
         values = dict(zip(fields[2::2], map(float, fields[3::2])))
-        startup[fields[1]] = values
+        if fields[0] == "control":
+            control = values
+        else:
+            startup[fields[1]] = values
 
 
 def value(name, field="ms"):
@@ -121,6 +125,10 @@ for program, count in sorted(instructions.items()):
     if program != "bare_window" and bare_instructions:
         print(f"- {program}: {count / 1e6:.1f} M instructions in a launch that ends once it has painted, "
               f"bare window {bare_instructions / 1e6:.1f} M ({count / bare_instructions:.2f} x)")
+if control:
+    print(f"- the bare window against itself, the start-up comparison's own spread: "
+          f"{control['time_ms'] / control['bare_time_ms']:.3f} x in time, "
+          f"{control['cpu_ms'] / control['bare_cpu_ms']:.3f} x in processor time")
 for program, values in sorted(startup.items()):
     print(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
           f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB; "

@@ -2,10 +2,17 @@
 // offscreen platform, and compares the time from launch to the first painted
 // window and the resident memory then. Runs are paired (program, bare,
 // program, bare, ...) so that drift in the machine's load hits both alike.
+// Both launches of a pair run on the same core, and the pairs take the cores
+// in turn: the two cores of a virtual machine can run at different speeds,
+// and unpinned launches that alternate fall into step with them (the bare
+// window timed against itself came out anywhere from 0.73 to 1.25 x). Within
+// a pair, who goes first alternates as well.
 //
 //   startup_compare <runs> <bare window> <program>...
 //
-// Prints one line per program:
+// Prints first the bare window against itself, the comparison's own spread:
+//   control bare_window time_ms <mean> bare_time_ms <mean> ...
+// then one line per program:
 //   startup <name> time_ms <mean> bare_time_ms <mean> rss_kb <median> bare_rss_kb <median>
 //           cpu_ms <mean> bare_cpu_ms <mean>
 // where cpu_ms is the processor time the program had used by its first
@@ -15,6 +22,7 @@
 // waits for the platform's next frame, so single times fall into two groups
 // about a frame apart, and a median jumps from one group to the other.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +109,32 @@ double TrimmedMean(std::vector<double> values) {
     return sum / static_cast<double>(values.size() - 2 * cut);
 }
 
+// The cores this process may run on.
+std::vector<int> AllowedCores() {
+    std::vector<int> cores;
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cores.push_back(cpu);
+#endif
+    return cores;
+}
+
+// Keeps this process, and so the programs it starts from now on, to one core.
+void RunOn(int core) {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    sched_setaffinity(0, sizeof set, &set);
+#else
+    (void)core;
+#endif
+}
+
 std::string BaseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -117,33 +151,46 @@ int main(int argc, char** argv) {
     setenv("GAMES_STARTUP_PROBE", "report", 1);
     const int runs = std::max(1, std::atoi(argv[1]));
     const std::string bare = argv[2];
-    for (int p = 3; p < argc; ++p) {
-        const std::string program = argv[p];
+    const std::vector<int> cores = AllowedCores();
+    const auto compare = [&](const char* kind, const std::string& program) {
         std::vector<double> times, bareTimes, cpuTimes, bareCpuTimes;
         std::vector<long> memory, bareMemory;
         // One launch of each first, not counted: it warms the file cache.
+        if (!cores.empty())
+            RunOn(cores[0]);
         Sample sample;
         if (!Launch(program, sample) || !Launch(bare, sample)) {
             std::fprintf(stderr, "startup_compare: %s did not report its first paint\n", program.c_str());
-            return 1;
+            return false;
         }
         for (int run = 0; run < runs; ++run) {
-            if (!Launch(program, sample))
-                return 1;
-            times.push_back(sample.milliseconds);
-            memory.push_back(sample.residentKb);
-            cpuTimes.push_back(sample.cpuMilliseconds);
-            if (!Launch(bare, sample))
-                return 1;
-            bareTimes.push_back(sample.milliseconds);
-            bareMemory.push_back(sample.residentKb);
-            bareCpuTimes.push_back(sample.cpuMilliseconds);
+            if (!cores.empty())
+                RunOn(cores[std::size_t(run) % cores.size()]);
+            Sample ofProgram, ofBare;
+            const bool programFirst = cores.empty() || (std::size_t(run) / cores.size()) % 2 == 0;
+            const bool launched = programFirst ? Launch(program, ofProgram) && Launch(bare, ofBare)
+                                               : Launch(bare, ofBare) && Launch(program, ofProgram);
+            if (!launched) {
+                std::fprintf(stderr, "startup_compare: %s did not report its first paint\n", program.c_str());
+                return false;
+            }
+            times.push_back(ofProgram.milliseconds);
+            memory.push_back(ofProgram.residentKb);
+            cpuTimes.push_back(ofProgram.cpuMilliseconds);
+            bareTimes.push_back(ofBare.milliseconds);
+            bareMemory.push_back(ofBare.residentKb);
+            bareCpuTimes.push_back(ofBare.cpuMilliseconds);
         }
-        std::printf(
-            "startup %s time_ms %.2f bare_time_ms %.2f rss_kb %ld bare_rss_kb %ld cpu_ms %.2f bare_cpu_ms %.2f\n",
-            BaseName(program).c_str(), TrimmedMean(times), TrimmedMean(bareTimes), Median(memory), Median(bareMemory),
-            TrimmedMean(cpuTimes), TrimmedMean(bareCpuTimes));
+        std::printf("%s %s time_ms %.2f bare_time_ms %.2f rss_kb %ld bare_rss_kb %ld cpu_ms %.2f bare_cpu_ms %.2f\n",
+                    kind, BaseName(program).c_str(), TrimmedMean(times), TrimmedMean(bareTimes), Median(memory),
+                    Median(bareMemory), TrimmedMean(cpuTimes), TrimmedMean(bareCpuTimes));
         std::fflush(stdout);
-    }
+        return true;
+    };
+    if (!compare("control", bare))
+        return 1;
+    for (int p = 3; p < argc; ++p)
+        if (!compare("startup", argv[p]))
+            return 1;
     return 0;
 }
