@@ -109,7 +109,8 @@ double TrimmedMean(std::vector<double> values) {
     return sum / static_cast<double>(values.size() - 2 * cut);
 }
 
-// The cores this process may run on.
+// The cores this process may run on; one entry of -1, for any core, where
+// the system does not say.
 std::vector<int> AllowedCores() {
     std::vector<int> cores;
 #ifdef __linux__
@@ -120,12 +121,17 @@ std::vector<int> AllowedCores() {
             if (CPU_ISSET(cpu, &set))
                 cores.push_back(cpu);
 #endif
+    if (cores.empty())
+        cores.push_back(-1);
     return cores;
 }
 
-// Keeps this process, and so the programs it starts from now on, to one core.
+// Keeps this process, and so the programs it starts from now on, to one core
+// (-1: leaves it where it may run).
 void RunOn(int core) {
 #ifdef __linux__
+    if (core < 0)
+        return;
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(core, &set);
@@ -133,6 +139,17 @@ void RunOn(int core) {
 #else
     (void)core;
 #endif
+}
+
+// One launch of the program and one of the bare window, in the order asked;
+// says which program failed if either launch does.
+bool LaunchPair(const std::string& program, const std::string& bare, bool programFirst, Sample& ofProgram,
+                Sample& ofBare) {
+    const bool launched = programFirst ? Launch(program, ofProgram) && Launch(bare, ofBare)
+                                       : Launch(bare, ofBare) && Launch(program, ofProgram);
+    if (!launched)
+        std::fprintf(stderr, "startup_compare: %s did not report its first paint\n", program.c_str());
+    return launched;
 }
 
 std::string BaseName(const std::string& path) {
@@ -156,24 +173,15 @@ int main(int argc, char** argv) {
         std::vector<double> times, bareTimes, cpuTimes, bareCpuTimes;
         std::vector<long> memory, bareMemory;
         // One launch of each first, not counted: it warms the file cache.
-        if (!cores.empty())
-            RunOn(cores[0]);
-        Sample sample;
-        if (!Launch(program, sample) || !Launch(bare, sample)) {
-            std::fprintf(stderr, "startup_compare: %s did not report its first paint\n", program.c_str());
+        RunOn(cores[0]);
+        Sample ofProgram, ofBare;
+        if (!LaunchPair(program, bare, true, ofProgram, ofBare))
             return false;
-        }
         for (int run = 0; run < runs; ++run) {
-            if (!cores.empty())
-                RunOn(cores[std::size_t(run) % cores.size()]);
-            Sample ofProgram, ofBare;
-            const bool programFirst = cores.empty() || (std::size_t(run) / cores.size()) % 2 == 0;
-            const bool launched = programFirst ? Launch(program, ofProgram) && Launch(bare, ofBare)
-                                               : Launch(bare, ofBare) && Launch(program, ofProgram);
-            if (!launched) {
-                std::fprintf(stderr, "startup_compare: %s did not report its first paint\n", program.c_str());
+            const std::size_t round = std::size_t(run) / cores.size();
+            RunOn(cores[std::size_t(run) % cores.size()]);
+            if (!LaunchPair(program, bare, round % 2 == 0, ofProgram, ofBare))
                 return false;
-            }
             times.push_back(ofProgram.milliseconds);
             memory.push_back(ofProgram.residentKb);
             cpuTimes.push_back(ofProgram.cpuMilliseconds);
