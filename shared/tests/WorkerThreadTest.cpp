@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -193,6 +194,32 @@ TEST(WorkerThread, EventLoopRunsBetweenSlicesOfAStreamOfHandOffs) {
     EXPECT_LT(servedWhenDelivered, Limit);
     EXPECT_TRUE(done);
     EXPECT_EQ(served, sent.load());
+}
+
+// Timers come from the event loop itself, not from the posted requests that
+// wake the window thread to serve: they must keep firing while a worker hands
+// over without end, and the stream must go on between their ticks.
+TEST(WorkerThread, TimersFireDuringAnEndlessStreamOfHandOffs) {
+    int served = 0;
+    Worker w([&](Worker& self) {
+        const std::function<void()> call = [&] { ++served; };
+        while (!self.Terminated()) self.Synchronize(call);
+    });
+    std::vector<int> servedAtTick;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { servedAtTick.push_back(served); });
+    w.Start();
+    while (served == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (servedAtTick.size() < 3 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w.Terminate();
+    w.WaitFor();
+    ASSERT_GE(servedAtTick.size(), 3u);
+    EXPECT_LT(servedAtTick.front(), servedAtTick.back());
 }
 
 // Several workers share the window thread; each is destroyed at a random

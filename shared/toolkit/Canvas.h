@@ -148,6 +148,19 @@ private:
     mutable int metricsFontSize_ = 0;
 };
 
+// Opens an update on a canvas for its lifetime: the drawing of one game step,
+// however many operations it takes, asks the canvas's widget for one repaint.
+class UpdateScope {
+public:
+    explicit UpdateScope(Canvas& canvas) : canvas_(canvas) { canvas_.BeginUpdate(); }
+    ~UpdateScope() { canvas_.EndUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    Canvas& canvas_;
+};
+
 // A pixel size for a point size at 96 dpi, rounded as the original platform did.
 int PointsToPixels(int points);
 

@@ -8,28 +8,40 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <unistd.h>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <string>
 
 namespace tk {
 
 namespace {
 
+// Where the system tells (Linux's process file system), else -1.
 long ResidentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long total = 0;
-    long resident = 0;
-    if (!(statm >> total >> resident))
-        return -1;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        long kilobytes = 0;
+        if (field == "VmRSS:" && status >> kilobytes)
+            return kilobytes;
+    }
+    return -1;
 }
 
-long long Nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+// On the clock a launcher reads for the moment it started the program, so
+// that it can tell the time to the first paint: on Linux the steady clock is
+// CLOCK_MONOTONIC.
+long long SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The processor time of the whole process, every thread included (where
+// std::clock counts processor time, as POSIX systems' does).
+long long ProcessorNanoseconds() {
+    return static_cast<long long>(static_cast<double>(std::clock()) * (1e9 / CLOCKS_PER_SEC));
 }
 
 // The program's own windows: main window, further windows and dialogs, not
@@ -61,8 +73,8 @@ protected:
 
 private:
     void Report() {
-        const long long painted = Nanoseconds(CLOCK_MONOTONIC);
-        std::printf("painted %lld %ld %lld\n", painted, ResidentKilobytes(), Nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+        const long long painted = SteadyNanoseconds();
+        std::printf("painted %lld %ld %lld\n", painted, ResidentKilobytes(), ProcessorNanoseconds());
         QPointer<QWidget> mainWindow;
         for (QWidget* window : ProgramWindows()) {
             std::printf("window %s %s %s\n", window->metaObject()->className(),

@@ -6,7 +6,7 @@ namespace tk {
 // variable GAMES_STARTUP_PROBE; without it this does nothing. Once the first
 // window has painted, the probe prints to standard output
 //
-//   painted <CLOCK_MONOTONIC nanoseconds> <resident kB> <processor time in nanoseconds>
+//   painted <steady clock nanoseconds> <resident kB or -1> <processor time in nanoseconds>
 //   window <class> <object name> visible|hidden     (one line per window)
 //
 // and then, by the variable's value:

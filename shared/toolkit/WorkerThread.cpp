@@ -2,18 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QPointer>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
-
-#ifdef Q_OS_UNIX
-#include <QSocketNotifier>
-
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tk {
 
@@ -179,74 +170,26 @@ public:
     Serving& operator=(const Serving&) = delete;
 };
 
-#ifdef Q_OS_UNIX
-// A worker wakes the window thread by writing a byte to a pipe that a socket
-// notifier of the window thread watches. The worker thus touches no Qt object
-// at all: the hand-off data travels only through the queue.
-struct Waker {
-    int readFd = -1;
-    std::atomic<int> writeFd{-1};
-    QPointer<QSocketNotifier> notifier;
-};
-
-Waker& TheWaker() {
-    static Waker waker;
-    return waker;
-}
-
-// Window thread: makes the notifier once an application object exists.
-void EnsureWaker() {
-    QCoreApplication* app = QCoreApplication::instance();
-    Waker& w = TheWaker();
-    if (!app || QThread::currentThread() != app->thread())
-        return;
-    if (w.readFd < 0) {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-        ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-        w.readFd = fds[0];
-        w.writeFd.store(fds[1]);
-    }
-    if (!w.notifier) {
-        w.notifier = new QSocketNotifier(w.readFd, QSocketNotifier::Read, app);
-        QObject::connect(w.notifier, &QSocketNotifier::activated, app, [] {
-            char buffer[64];
-            while (::read(TheWaker().readFd, buffer, sizeof buffer) > 0) {
-            }
-            wakePending.store(false);
-            ServeBurst();
-        });
-    }
-}
-
-void WakeWindowThread() {
-    const int fd = TheWaker().writeFd.load();
-    if (fd < 0 || wakePending.exchange(true))
-        return;
-    const char byte = 1;
-    // A full pipe already holds a wake-up; nothing is lost.
-    [[maybe_unused]] const auto written = ::write(fd, &byte, 1);
-}
-#else
-void EnsureWaker() {}
-
+// A worker wakes the window thread with a queued call to the application
+// object. The request is posted under the queue's lock, and the call takes
+// that lock first thing: so everything the worker did before it posted is
+// ordered before the window thread serves, which Qt's own event queue, built
+// without the thread checker's eyes, would not show.
 void WakeWindowThread() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || wakePending.exchange(true))
         return;
+    Queue& q = TheQueue();
+    std::lock_guard lock(q.mutex);
     QMetaObject::invokeMethod(
         app,
         [] {
+            { std::lock_guard ordered(TheQueue().mutex); }
             wakePending.store(false);
             ServeBurst();
         },
         Qt::QueuedConnection);
 }
-#endif
 
 // Window thread, woken by a hand-off: serves the calls as long as they
 // follow each other closely, but no longer than a slice, so that the event
@@ -313,7 +256,6 @@ void WorkerThread::Start() {
     if (started_)
         return;
     started_ = true;
-    EnsureWaker();
     thread_ = std::thread([this] { Run(); });
 }
 
