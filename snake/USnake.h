@@ -1,13 +1,11 @@
 #pragma once
 
 #include "Canvas.h"
-#include "DrawingScope.h"
 #include "Resources.h"
 #include "Timer.h"
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,7 +30,6 @@ class TSnakeList {
 public:
     TSnakeList(const tk::Canvas& sheet, std::int32_t boardLeft, std::int32_t boardTop, std::int32_t boardRight,
                std::int32_t boardBottom);
-    ~TSnakeList();
     TSnakeList(const TSnakeList&) = delete;
     TSnakeList& operator=(const TSnakeList&) = delete;
 
@@ -43,8 +40,7 @@ public:
 
     // Assigning a new bitmap to the sheet recomputes TileSize.
     tk::Picture& Sheet() { return sheet_; }
-    // Borrowed, never released here.
-    tk::Canvas* Canvas() const { return canvas_; }
+    // Borrowed, never released here; null takes it back, and the board draws nowhere.
     void SetCanvas(tk::Canvas* canvas);
 
     bool Running() const { return timer_.Enabled(); }
@@ -52,7 +48,7 @@ public:
     // Milliseconds between ticks.
     std::uint32_t Interval() const { return timer_.Interval(); }
     void SetInterval(std::uint32_t value);
-    // Lets tests and the window fire a tick as the event loop would.
+    // Test seam: tests fire ticks through it instead of waiting for them.
     tk::Timer& Timer() { return timer_; }
 
     std::int32_t BoardLeft() const { return boardLeft_; }
@@ -70,39 +66,13 @@ public:
     void SetShowGrid(bool value);
     void DrawFrame();
 
-    // The text of the status line as last drawn on the canvas; empty before
-    // the first one. Screen readers cannot read it off the pixels.
+    // The text of the status line as last drawn; empty before the first one.
+    // Screen readers cannot read it off the pixels.
     const QString& StatusText() const { return statusText_; }
     // Runs whenever the status line shows a different text.
     void SetOnStatusChange(std::function<void()> handler) { onStatusChange_ = std::move(handler); }
 
 private:
-    // What one cell of the board shows: LookUnknown, LookBlank, or a sprite
-    // composed over the background (LookSprite + ...), with LookEdges set
-    // when grid lines were drawn over it afterwards.
-    using Look = std::uint16_t;
-    static constexpr Look LookUnknown = 0;
-    static constexpr Look LookBlank = 1;
-    static constexpr Look LookSprite = 2;
-    static constexpr Look LookEdges = 0x100;
-
-    // Drawing within a game step goes into Pending; the outermost step paints
-    // the cells whose Pending differs from what they show, so a tick costs
-    // what changed on the board, not the board.
-    using DrawingScope = tk::DrawingScope<TSnakeList>;
-    friend DrawingScope;
-    int CellIndex(std::int32_t x, std::int32_t y) const;
-    void ForgetScreen(Look look);
-    void CheckScreen();
-    void ComposeSprites();
-    void Flush();
-    // Which composed sheet (0 plain, 1 with grid lines) holds a sprite look's
-    // tile, and the copy of that tile to cell (x, y).
-    std::pair<int, tk::Canvas::BlockCopy> SpriteCopy(Look content, std::int32_t x, std::int32_t y) const;
-    void PaintCell(int index, std::int32_t x, std::int32_t y);
-    void PaintEdges(std::int32_t x, std::int32_t y);
-    void DrawOffBoard(const TSnake& cell, bool erase);
-
     void CheckCrash();
     void MoveSnake();
     void MoveHead();
@@ -116,7 +86,10 @@ private:
 
     std::vector<TSnake> Cells;
     tk::Picture sheet_;
-    tk::Canvas* canvas_ = nullptr;
+    // Where the board draws while no window lends it a canvas: an empty canvas
+    // ignores every drawing operation.
+    tk::Canvas noCanvas_;
+    tk::Canvas* canvas_ = &noCanvas_;
     tk::Timer timer_;
     // Bounds in cells: left and top inclusive, right and bottom exclusive.
     std::int32_t boardLeft_ = 0;
@@ -128,41 +101,6 @@ private:
     // 0 while playing, 1..4 while a collision is shown, 5 once failed.
     std::int32_t crashCount_ = 0;
     bool showGrid_ = true;
-
-    // One entry per board cell, row by row: what the canvas shows there and what it is to show.
-    std::vector<Look> shown_;
-    std::vector<Look> pending_;
-    // Whether the right and bottom grid lines, which lie outside every cell, show / are to be drawn.
-    bool outerShown_ = false;
-    bool outerPending_ = false;
-    int scopeDepth_ = 0;
-    // The canvas and brush the record above was made with; another one makes it void.
-    const tk::Canvas* shownCanvas_ = nullptr;
-    tk::Color shownBrush_ = tk::clWhite;
-    // The sprite sheet drawn over the background, and over the background with
-    // grid lines, with a plain background tile in a fifth column.
-    tk::Canvas composed_[2];
-    bool composedValid_ = false;
-    // Where each sprite look lies in its composed sheet, in pixels.
-    int spriteX_[48] = {};
-    int spriteY_[48] = {};
-    // Flush's lists, kept to spare an allocation a tick: the sprite tiles to
-    // copy from each composed sheet, and the sprite cells that then get grid lines.
-    std::vector<tk::Canvas::BlockCopy> spriteCopies_[2];
-    std::vector<std::pair<std::int32_t, std::int32_t>> edgedSprites_;
-    tk::Color composedBrush_ = tk::clWhite;
-    // The status line as last drawn, so that an unchanged one is not drawn again.
-    struct StatusLook {
-        QString text;
-        QString font;
-        int size = 0;
-        tk::Color colour = 0;
-        tk::Color brush = 0;
-        bool transparent = false;
-        int width = 0;
-        bool operator==(const StatusLook&) const = default;
-    };
-    std::optional<StatusLook> statusShown_;
     QString statusText_;
     std::function<void()> onStatusChange_;
 };

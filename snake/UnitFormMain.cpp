@@ -37,7 +37,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     BuildForm();
     FormCreate();
     // Sized once the menu bar has its captions: the design's client area lies below it.
-    tk::SetFixedClientSize(this, DesignClientWidth, DesignClientHeight + mainMenu->sizeHint().height());
+    tk::SetFixedClientSize(this, DesignClientWidth, DesignClientHeight + mainMenu_->sizeHint().height());
     tk::CenterOnScreen(this);
 }
 
@@ -47,73 +47,72 @@ void TFormMain::BuildForm() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(tk::FaceFont(QStringLiteral("Arial"), tk::PointsToPixels(8)));
 
-    mainMenu = tk::Named(new QMenuBar(this), QStringLiteral("MainMenu1"));
-    setMenuBar(mainMenu);
-    NGame = tk::Named(mainMenu->addMenu(QString()), QStringLiteral("NGame"));
-    NNew = tk::Named(NGame->addAction(QString()), QStringLiteral("NNew"));
-    afterStartSeparator = tk::Named(NGame->addSeparator(), QStringLiteral("N8"));
-    NStyle = tk::Named(NGame->addMenu(QString()), QStringLiteral("NStyle"));
-    styleGroup_ = new QActionGroup(this);
-    styleGroup_->setExclusive(true);
-    QAction** styles[] = {&NStyle1, &NStyle2, &NStyle3, &NStyle4, &NStyle5, &NStyle6};
+    mainMenu_ = tk::Named(new QMenuBar(this), QStringLiteral("MainMenu1"));
+    setMenuBar(mainMenu_);
+    gameMenu_ = tk::Named(mainMenu_->addMenu(QString()), QStringLiteral("NGame"));
+    startAction_ = tk::Named(gameMenu_->addAction(QString()), QStringLiteral("NNew"));
+    tk::Named(gameMenu_->addSeparator(), QStringLiteral("N8"));
+    styleMenu_ = tk::Named(gameMenu_->addMenu(QString()), QStringLiteral("NStyle"));
+    auto* styleGroup = new QActionGroup(this);
+    styleGroup->setExclusive(true);
     int tag = 1;
-    for (QAction** item : styles) {
-        QAction* action = tk::Named(NStyle->addAction(QString()), QStringLiteral("NStyle%1").arg(tag));
+    for (QAction*& action : styleActions_) {
+        action = tk::Named(styleMenu_->addAction(QString()), QStringLiteral("NStyle%1").arg(tag));
         action->setCheckable(true);
-        action->setData(tag++);  // the style's number, as the item's tag
-        styleGroup_->addAction(action);
+        action->setData(tag++);
+        styleGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { NStyle1Click(action); });
-        *item = action;
     }
-    NStyle1->setChecked(true);
-    afterStyleSeparator = tk::Named(NGame->addSeparator(), QStringLiteral("N3"));
-    NResume = tk::Named(NGame->addAction(QString()), QStringLiteral("NResume"));
-    NPause = tk::Named(NGame->addAction(QString()), QStringLiteral("NPause"));
-    NSet = tk::Named(mainMenu->addMenu(QString()), QStringLiteral("NSet"));
-    slowerAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N10"));
-    fasterAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N11"));
+    styleActions_[0]->setChecked(true);
+    tk::Named(gameMenu_->addSeparator(), QStringLiteral("N3"));
+    resumeAction_ = tk::Named(gameMenu_->addAction(QString()), QStringLiteral("NResume"));
+    pauseAction_ = tk::Named(gameMenu_->addAction(QString()), QStringLiteral("NPause"));
+    setupMenu_ = tk::Named(mainMenu_->addMenu(QString()), QStringLiteral("NSet"));
+    slowerAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N10"));
+    fasterAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N11"));
     // This hint was never translated; the status bar shows it as it stands.
-    fasterAction->setStatusTip(QStringLiteral("速度加快100ms"));
-    normalSpeedAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N12"));
-    afterSpeedSeparator = tk::Named(NSet->addSeparator(), QStringLiteral("N6"));
-    gridAction = tk::Named(NSet->addAction(QString()), QStringLiteral("N14"));
-    afterGridSeparator = tk::Named(NSet->addSeparator(), QStringLiteral("N15"));
-    NAbout = tk::Named(mainMenu->addAction(QString()), QStringLiteral("NAbout"));
-    NQuit = tk::Named(mainMenu->addAction(QString()), QStringLiteral("NQuit"));
+    fasterAction_->setStatusTip(QStringLiteral("速度加快100ms"));
+    normalSpeedAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N12"));
+    tk::Named(setupMenu_->addSeparator(), QStringLiteral("N6"));
+    gridAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N14"));
+    tk::Named(setupMenu_->addSeparator(), QStringLiteral("N15"));
+    aboutAction_ = tk::Named(mainMenu_->addAction(QString()), QStringLiteral("NAbout"));
+    quitAction_ = tk::Named(mainMenu_->addAction(QString()), QStringLiteral("NQuit"));
 
-    connect(NNew, &QAction::triggered, this, [this] { NNewClick(); });
-    connect(NResume, &QAction::triggered, this, [this] { NResumeClick(); });
-    connect(NPause, &QAction::triggered, this, [this] { NPauseClick(); });
-    connect(slowerAction, &QAction::triggered, this, [this] { SlowerClick(); });
-    connect(fasterAction, &QAction::triggered, this, [this] { FasterClick(); });
-    connect(normalSpeedAction, &QAction::triggered, this, [this] { NormalSpeedClick(); });
-    connect(gridAction, &QAction::triggered, this, [this] { GridClick(); });
-    connect(NAbout, &QAction::triggered, this, [this] { NAboutClick(); });
-    connect(NQuit, &QAction::triggered, this, [this] { NQuitClick(); });
+    connect(startAction_, &QAction::triggered, this, [this] { NNewClick(); });
+    connect(resumeAction_, &QAction::triggered, this, [this] { NResumeClick(); });
+    connect(pauseAction_, &QAction::triggered, this, [this] { NPauseClick(); });
+    connect(slowerAction_, &QAction::triggered, this, [this] { SlowerClick(); });
+    connect(fasterAction_, &QAction::triggered, this, [this] { FasterClick(); });
+    connect(normalSpeedAction_, &QAction::triggered, this, [this] { NormalSpeedClick(); });
+    connect(gridAction_, &QAction::triggered, this, [this] { GridClick(); });
+    connect(aboutAction_, &QAction::triggered, this, [this] { NAboutClick(); });
+    connect(quitAction_, &QAction::triggered, this, [this] { NQuitClick(); });
 
     // Menus are windows of their own and do not take the window's font by themselves.
-    for (QMenu* menu : {NGame, NStyle, NSet}) menu->setFont(font());
+    for (QMenu* menu : {gameMenu_, styleMenu_, setupMenu_}) menu->setFont(font());
 
-    boardPanel = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
-    boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    boardPanel->setLineWidth(1);
-    auto* panelLayout = new QVBoxLayout(boardPanel);
+    boardPanel_ = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
+    boardPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    boardPanel_->setLineWidth(1);
+    auto* panelLayout = new QVBoxLayout(boardPanel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    boardImage = tk::Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
+    boardImage_ = tk::Named(new tk::ImageView(boardPanel_), QStringLiteral("Image1"));
     // The image follows the panel; its bitmap never sizes the window.
-    boardImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    boardImage->SetCanvas(&boardCanvas_);
-    boardImage->setAccessibleName(QStringLiteral("Snake board"));
+    boardImage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    boardImage_->SetCanvas(&boardCanvas_);
+    boardImage_->setAccessibleName(QStringLiteral("Snake board"));
     // The board holds the focus, so that a screen reader follows its status
     // line; its keys go on to the window.
-    boardImage->setFocusPolicy(Qt::StrongFocus);
-    boardImage->setFocus();
+    boardImage_->setFocusPolicy(Qt::StrongFocus);
+    boardImage_->setFocus();
     ShowBoardText();
-    panelLayout->addWidget(boardImage);
-    setCentralWidget(boardPanel);
+    panelLayout->addWidget(boardImage_);
+    setCentralWidget(boardPanel_);
 
-    hintBar = tk::Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    // Shows the hint of a highlighted menu item.
+    auto* hintBar = tk::Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     hintBar->setSizeGripEnabled(false);
     hintBar->setFixedHeight(StatusBarHeight);
     setStatusBar(hintBar);
@@ -123,24 +122,23 @@ void TFormMain::SetEnglishCaptions() {
     // Every menu and command has an access key, so the game can be started
     // and set up without a mouse; Alt alone stays with the game.
     setWindowTitle(QStringLiteral("Greedy snake (Simple version)"));
-    NGame->setTitle(QStringLiteral("&Game"));
-    NNew->setText(QStringLiteral("&Start"));
-    NStyle->setTitle(QStringLiteral("St&yle"));
-    QAction* styles[] = {NStyle1, NStyle2, NStyle3, NStyle4, NStyle5, NStyle6};
-    for (QAction* action : styles) action->setText(QStringLiteral("Style&%1").arg(action->data().toInt()));
-    NResume->setText(QStringLiteral("&Resume"));
-    NPause->setText(QStringLiteral("&Pause/Continue"));
-    NSet->setTitle(QStringLiteral("&Set up"));
-    slowerAction->setText(QStringLiteral("&Deceleration 100ms"));
-    fasterAction->setText(QStringLiteral("S&peed 100ms"));
-    normalSpeedAction->setText(QStringLiteral("&Normal speed (500ms)"));
-    gridAction->setText(QStringLiteral("&Grid(Show/Hide)"));
-    NAbout->setText(QStringLiteral("&About"));
-    NQuit->setText(QStringLiteral("&Quit"));
+    gameMenu_->setTitle(QStringLiteral("&Game"));
+    startAction_->setText(QStringLiteral("&Start"));
+    styleMenu_->setTitle(QStringLiteral("St&yle"));
+    for (QAction* action : styleActions_) action->setText(QStringLiteral("Style&%1").arg(action->data().toInt()));
+    resumeAction_->setText(QStringLiteral("&Resume"));
+    pauseAction_->setText(QStringLiteral("&Pause/Continue"));
+    setupMenu_->setTitle(QStringLiteral("&Set up"));
+    slowerAction_->setText(QStringLiteral("&Deceleration 100ms"));
+    fasterAction_->setText(QStringLiteral("S&peed 100ms"));
+    normalSpeedAction_->setText(QStringLiteral("&Normal speed (500ms)"));
+    gridAction_->setText(QStringLiteral("&Grid(Show/Hide)"));
+    aboutAction_->setText(QStringLiteral("&About"));
+    quitAction_->setText(QStringLiteral("&Quit"));
 }
 
 void TFormMain::FormCreate() {
-    StyleName = QStringLiteral("snake1");
+    styleName_ = QStringLiteral("snake1");
     SetEnglishCaptions();
 }
 
@@ -153,7 +151,7 @@ void TFormMain::SetOuterSize(int width, int height) {
 void TFormMain::gamestart() {
     gameBoard_.reset();
     // A local bitmap: released on every way out of here, the board keeps its own copy.
-    const tk::Canvas sheet = tk::LoadBitmapResource(StyleName);
+    const tk::Canvas sheet = tk::LoadBitmapResource(styleName_);
     gameBoard_ = std::make_unique<TSnakeList>(sheet, BoardLeft, BoardTop, BoardRight, BoardBottom);
     gameBoard_->SetCanvas(&boardCanvas_);
     gameBoard_->SetOnStatusChange([this] { ShowBoardText(); });
@@ -162,7 +160,7 @@ void TFormMain::gamestart() {
     gameBoard_->Step();
     gameBoard_->SetRunning(true);
     gameBoard_->SetInterval(500);
-    GameStarted = true;
+    gameStarted_ = true;
 }
 
 void TFormMain::init() {
@@ -172,10 +170,10 @@ void TFormMain::init() {
     // Lay the window out now, hidden or not, so that the image has its new size.
     layout()->invalidate();
     layout()->activate();
-    boardPanel->layout()->invalidate();
-    boardPanel->layout()->activate();
-    boardCanvas_.SetSize(boardImage->width(), boardImage->height());
-    boardCanvas_.FillRect({0, 0, boardImage->width(), boardImage->height()});
+    boardPanel_->layout()->invalidate();
+    boardPanel_->layout()->activate();
+    boardCanvas_.SetSize(boardImage_->width(), boardImage_->height());
+    boardCanvas_.FillRect({0, 0, boardImage_->width(), boardImage_->height()});
     gameBoard_->DrawFrame();
 }
 
@@ -185,14 +183,14 @@ void TFormMain::ShowBoardText() {
     const QString text =
         drawn ? gameBoard_->StatusText() : QStringLiteral("Arrow keys steer the snake; Enter pauses and continues");
     // A new text reaches a screen reader with its change event, which speaks it.
-    if (boardImage->accessibleDescription() != text)
-        boardImage->setAccessibleDescription(text);
+    if (boardImage_->accessibleDescription() != text)
+        boardImage_->setAccessibleDescription(text);
 }
 
 void TFormMain::setbmp() {
     gameBoard_->SetRunning(false);
-    if (GameStarted) {
-        const tk::Canvas sheet = tk::LoadBitmapResource(StyleName);
+    if (gameStarted_) {
+        const tk::Canvas sheet = tk::LoadBitmapResource(styleName_);
         gameBoard_->Sheet().Assign(sheet);
         init();
         const QScreen* screen = this->screen();
@@ -243,7 +241,7 @@ void TFormMain::NResumeClick() {
 }
 
 void TFormMain::NStyle1Click(QAction* sender) {
-    StyleName = QStringLiteral("snake") + QString::number(sender->data().toInt());
+    styleName_ = QStringLiteral("snake") + QString::number(sender->data().toInt());
     if (!gameBoard_)
         gamestart();
     setbmp();

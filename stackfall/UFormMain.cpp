@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {}  // namespace
-
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Fixed single border: system menu and minimize, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -23,48 +21,48 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     // Every key reaches FormKeyDown, whatever control would otherwise take it.
     setFocusPolicy(Qt::StrongFocus);
 
-    boardPanel = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
-    boardPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    boardPanel->setLineWidth(1);
-    boardPanel->setFocusPolicy(Qt::NoFocus);
-    auto* panelLayout = new QVBoxLayout(boardPanel);
+    boardPanel_ = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
+    boardPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    boardPanel_->setLineWidth(1);
+    boardPanel_->setFocusPolicy(Qt::NoFocus);
+    auto* panelLayout = new QVBoxLayout(boardPanel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
-    boardImage = tk::Named(new tk::ImageView(boardPanel), QStringLiteral("Image1"));
+    boardImage_ = tk::Named(new tk::ImageView(boardPanel_), QStringLiteral("Image1"));
     // The playfield holds the focus, so that a screen reader follows its
     // score line; its keys go on to the window.
-    boardImage->setFocusPolicy(Qt::StrongFocus);
-    boardImage->setFocus();
-    boardImage->SetCanvas(&boardPicture);
-    boardImage->setAccessibleName(QStringLiteral("Playfield"));
-    panelLayout->addWidget(boardImage);
-    setCentralWidget(boardPanel);
+    boardImage_->setFocusPolicy(Qt::StrongFocus);
+    boardImage_->setFocus();
+    boardImage_->SetCanvas(&boardPicture_);
+    boardImage_->setAccessibleName(QStringLiteral("Playfield"));
+    panelLayout->addWidget(boardImage_);
+    setCentralWidget(boardPanel_);
 
-    hintBar = tk::Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    hintBar->setSizeGripEnabled(false);
-    hintBar->setFixedHeight(StatusBarHeight);
-    hintBar->setFocusPolicy(Qt::NoFocus);
-    setStatusBar(hintBar);
+    hintBar_ = tk::Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
+    hintBar_->setSizeGripEnabled(false);
+    hintBar_->setFixedHeight(StatusBarHeight);
+    hintBar_->setFocusPolicy(Qt::NoFocus);
+    setStatusBar(hintBar_);
 
     QMenuBar* bar = menuBar();
     tk::Named(bar, QStringLiteral("MainMenu1"));
-    gameMenu = tk::Named(bar->addMenu(QString()), QStringLiteral("N1"));
-    startAction = tk::Named(gameMenu->addAction(QString(), this, &TFormMain::StartClick), QStringLiteral("N2"));
-    gameSeparator = tk::Named(gameMenu->addSeparator(), QStringLiteral("N3"));
-    resumeAction = tk::Named(gameMenu->addAction(QString(), this, &TFormMain::ResumeClick), QStringLiteral("N13"));
-    pauseAction = tk::Named(gameMenu->addAction(QString(), this, &TFormMain::PauseClick), QStringLiteral("N21"));
-    setUpMenu = tk::Named(bar->addMenu(QString()), QStringLiteral("N5"));
-    slowerAction = tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::SlowerClick), QStringLiteral("N10"));
-    fasterAction = tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::FasterClick), QStringLiteral("N11"));
-    normalSpeedAction =
-        tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::NormalSpeedClick), QStringLiteral("N12"));
-    setUpSeparator = tk::Named(setUpMenu->addSeparator(), QStringLiteral("N6"));
-    gridAction = tk::Named(setUpMenu->addAction(QString(), this, &TFormMain::GridClick), QStringLiteral("N14"));
-    aboutAction = tk::Named(bar->addAction(QString(), this, &TFormMain::AboutClick), QStringLiteral("N9"));
-    exitAction = tk::Named(bar->addAction(QString(), this, &TFormMain::ExitClick), QStringLiteral("N7"));
+    gameMenu_ = tk::Named(bar->addMenu(QString()), QStringLiteral("N1"));
+    startAction_ = tk::Named(gameMenu_->addAction(QString(), this, &TFormMain::StartClick), QStringLiteral("N2"));
+    gameSeparator_ = tk::Named(gameMenu_->addSeparator(), QStringLiteral("N3"));
+    resumeAction_ = tk::Named(gameMenu_->addAction(QString(), this, &TFormMain::ResumeClick), QStringLiteral("N13"));
+    pauseAction_ = tk::Named(gameMenu_->addAction(QString(), this, &TFormMain::PauseClick), QStringLiteral("N21"));
+    setUpMenu_ = tk::Named(bar->addMenu(QString()), QStringLiteral("N5"));
+    slowerAction_ = tk::Named(setUpMenu_->addAction(QString(), this, &TFormMain::SlowerClick), QStringLiteral("N10"));
+    fasterAction_ = tk::Named(setUpMenu_->addAction(QString(), this, &TFormMain::FasterClick), QStringLiteral("N11"));
+    normalSpeedAction_ =
+        tk::Named(setUpMenu_->addAction(QString(), this, &TFormMain::NormalSpeedClick), QStringLiteral("N12"));
+    setUpSeparator_ = tk::Named(setUpMenu_->addSeparator(), QStringLiteral("N6"));
+    gridAction_ = tk::Named(setUpMenu_->addAction(QString(), this, &TFormMain::GridClick), QStringLiteral("N14"));
+    aboutAction_ = tk::Named(bar->addAction(QString(), this, &TFormMain::AboutClick), QStringLiteral("N9"));
+    exitAction_ = tk::Named(bar->addAction(QString(), this, &TFormMain::ExitClick), QStringLiteral("N7"));
 
     // The design's client area until the first Start: 257 x 381 with the status bar.
-    SetSurfaceSize(257 - 2 * boardPanel->frameWidth(), 381 - StatusBarHeight - 2 * boardPanel->frameWidth());
+    SetSurfaceSize(257 - 2 * boardPanel_->frameWidth(), 381 - StatusBarHeight - 2 * boardPanel_->frameWidth());
     tk::CenterOnScreen(this);
 
     FormCreate();
@@ -81,51 +79,51 @@ void TFormMain::SetEnglishCaptions() {
     // Every menu and command has an access key, so the game can be started
     // and set up without a mouse; Alt alone stays with the game.
     setWindowTitle(QStringLiteral("Stackfall (Simple version of Stackfall)"));
-    gameMenu->setTitle(QStringLiteral("&Game"));
-    startAction->setText(QStringLiteral("&Start"));
-    resumeAction->setText(QStringLiteral("&Resume"));
-    pauseAction->setText(QStringLiteral("&Pause/Continue"));
-    setUpMenu->setTitle(QStringLiteral("&Set up"));
-    slowerAction->setText(QStringLiteral("&Deceleration 100ms"));
-    fasterAction->setText(QStringLiteral("S&peed 100ms"));
-    normalSpeedAction->setText(QStringLiteral("&Normal speed (500ms)"));
-    gridAction->setText(QStringLiteral("&Grid(Show/Hide)"));
-    aboutAction->setText(QStringLiteral("&About"));
-    exitAction->setText(QStringLiteral("E&xit"));
+    gameMenu_->setTitle(QStringLiteral("&Game"));
+    startAction_->setText(QStringLiteral("&Start"));
+    resumeAction_->setText(QStringLiteral("&Resume"));
+    pauseAction_->setText(QStringLiteral("&Pause/Continue"));
+    setUpMenu_->setTitle(QStringLiteral("&Set up"));
+    slowerAction_->setText(QStringLiteral("&Deceleration 100ms"));
+    fasterAction_->setText(QStringLiteral("S&peed 100ms"));
+    normalSpeedAction_->setText(QStringLiteral("&Normal speed (500ms)"));
+    gridAction_->setText(QStringLiteral("&Grid(Show/Hide)"));
+    aboutAction_->setText(QStringLiteral("&About"));
+    exitAction_->setText(QStringLiteral("E&xit"));
 }
 
 void TFormMain::SetSurfaceSize(int width, int height) {
     // The window's layout holds it at exactly the size of its parts (menu bar,
     // panel around the surface, status bar), whatever height the style gives
     // the menu bar; the user cannot resize it.
-    boardImage->setFixedSize(width, height);
+    boardImage_->setFixedSize(width, height);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
 }
 
 void TFormMain::gamestart() {
     // The old game and its timer go first, so no tick of it can reach the new field.
-    DispGroup.reset();
+    dispGroup_.reset();
     // A local copy: released on every way out of this function.
     const tk::Canvas bitmap = tk::LoadBitmapResource(101);
     // Walls in columns 0 and 15 and rows 1 and 20; the score line goes in row 0.
-    DispGroup = std::make_unique<TDispGroup>(bitmap, 1, 2, 15, 20);
-    DispGroup->SetCanvas(&boardPicture);
+    dispGroup_ = std::make_unique<TDispGroup>(bitmap, 1, 2, 15, 20);
+    dispGroup_->SetCanvas(&boardPicture_);
     // init draws the new score line at once.
-    DispGroup->SetOnScoreChange([this] { ShowBoardText(); });
-    GameStarted = true;
+    dispGroup_->SetOnScoreChange([this] { ShowBoardText(); });
+    gameStarted_ = true;
     init();
 }
 
 void TFormMain::init() {
-    TDispGroup& game = *DispGroup;
+    TDispGroup& game = *dispGroup_;
     // The surface is exactly the board: (Right + Left) x (Bottom + 1) tiles. The
     // window keeps its top-left corner.
     const int width = (game.Right() + game.Left()) * game.TileSize();
     const int height = (game.Bottom() + 1) * game.TileSize();
     SetSurfaceSize(width, height);
-    boardPicture.SetSize(width, height);
-    boardPicture.FillRect({0, 0, width, height});
+    boardPicture_.SetSize(width, height);
+    boardPicture_.FillRect({0, 0, width, height});
     game.DrawWalls();
     game.DrawBoard(SettledTile);
     game.DrawPiece();
@@ -134,18 +132,18 @@ void TFormMain::init() {
 
 void TFormMain::ShowBoardText() {
     // Until a score line is drawn the playfield tells how it is played.
-    const bool drawn = DispGroup && !DispGroup->ScoreText().isEmpty();
+    const bool drawn = dispGroup_ && !dispGroup_->ScoreText().isEmpty();
     const QString text =
         drawn
-            ? DispGroup->ScoreText()
+            ? dispGroup_->ScoreText()
             : QStringLiteral("Left and Right move the piece, Up or Space rotates it, Down moves it down; Enter pauses");
     // A new text reaches a screen reader with its change event, which speaks it.
-    if (boardImage->accessibleDescription() != text)
-        boardImage->setAccessibleDescription(text);
+    if (boardImage_->accessibleDescription() != text)
+        boardImage_->setAccessibleDescription(text);
 }
 
 void TFormMain::progexit() {
-    DispGroup.reset();
+    dispGroup_.reset();
     close();
 }
 
@@ -154,35 +152,35 @@ void TFormMain::StartClick() {
 }
 
 void TFormMain::ResumeClick() {
-    if (GameStarted)
-        DispGroup->Restart();
+    if (gameStarted_)
+        dispGroup_->Restart();
 }
 
 void TFormMain::PauseClick() {
-    if (GameStarted)
-        DispGroup->SetRunning(!DispGroup->Running());
+    if (gameStarted_)
+        dispGroup_->SetRunning(!dispGroup_->Running());
 }
 
 void TFormMain::SlowerClick() {
-    if (GameStarted)
-        DispGroup->SetInterval(DispGroup->Interval() + 100);
+    if (gameStarted_)
+        dispGroup_->SetInterval(dispGroup_->Interval() + 100);
 }
 
 void TFormMain::FasterClick() {
-    if (!GameStarted)
+    if (!gameStarted_)
         return;
-    const std::uint32_t interval = DispGroup->Interval();
-    DispGroup->SetInterval(interval <= 100 ? 1 : interval - 100);
+    const std::uint32_t interval = dispGroup_->Interval();
+    dispGroup_->SetInterval(interval <= 100 ? 1 : interval - 100);
 }
 
 void TFormMain::NormalSpeedClick() {
-    if (GameStarted)
-        DispGroup->SetInterval(500);
+    if (gameStarted_)
+        dispGroup_->SetInterval(500);
 }
 
 void TFormMain::GridClick() {
-    if (GameStarted)
-        DispGroup->SetShowGrid(!DispGroup->ShowGrid());
+    if (gameStarted_)
+        dispGroup_->SetShowGrid(!dispGroup_->ShowGrid());
 }
 
 void TFormMain::AboutClick() {
@@ -194,12 +192,12 @@ void TFormMain::ExitClick() {
 }
 
 void TFormMain::FormKeyDown(int key) {
-    if (!GameStarted)
+    if (!gameStarted_)
         return;
     if (key == tk::VK_RETURN)
-        DispGroup->SetRunning(!DispGroup->Running());
+        dispGroup_->SetRunning(!dispGroup_->Running());
     else
-        DispGroup->HandleKey(static_cast<std::uint16_t>(key));
+        dispGroup_->HandleKey(static_cast<std::uint16_t>(key));
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {

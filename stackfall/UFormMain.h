@@ -24,6 +24,16 @@ public:
     explicit TFormMain(QWidget* parent = nullptr);
     ~TFormMain() override;
 
+    // The window's test seam: the current game, none before the first Start.
+    TDispGroup* Game() const { return dispGroup_.get(); }
+
+    // Status bar height, as the design has it.
+    static constexpr int StatusBarHeight = 19;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     void FormCreate();
     void SetEnglishCaptions();
     void StartClick();
@@ -41,41 +51,34 @@ public:
     void init();
     void progexit();
 
-    // Status bar height, as the design has it.
-    static constexpr int StatusBarHeight = 19;
-
-    // The controls; each keeps its design name as its object name.
-    QFrame* boardPanel = nullptr;
-    tk::ImageView* boardImage = nullptr;
-    // Shows menu hints; no item has one, so it stays empty.
-    QStatusBar* hintBar = nullptr;
-    QMenu* gameMenu = nullptr;
-    QAction* startAction = nullptr;
-    QAction* gameSeparator = nullptr;
-    QAction* resumeAction = nullptr;
-    QAction* pauseAction = nullptr;
-    QMenu* setUpMenu = nullptr;
-    QAction* slowerAction = nullptr;
-    QAction* fasterAction = nullptr;
-    QAction* normalSpeedAction = nullptr;
-    QAction* setUpSeparator = nullptr;
-    QAction* gridAction = nullptr;
-    QAction* aboutAction = nullptr;
-    QAction* exitAction = nullptr;
-
-    // boardImage's picture: the surface the playfield draws on.
-    tk::Canvas boardPicture;
-    // Set by the first Start and never reset; commands that need a game check it.
-    bool GameStarted = false;
-    // The current game; none until the first Start.
-    std::unique_ptr<TDispGroup> DispGroup;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     // The playfield's accessible description is the score line drawn on it.
     void ShowBoardText();
     // Sizes the window so that the surface inside the panel's bevel is width x height.
     void SetSurfaceSize(int width, int height);
+
+    // The controls; each keeps its design name as its object name.
+    QFrame* boardPanel_ = nullptr;
+    tk::ImageView* boardImage_ = nullptr;
+    // Shows menu hints; no item has one, so it stays empty.
+    QStatusBar* hintBar_ = nullptr;
+    QMenu* gameMenu_ = nullptr;
+    QAction* startAction_ = nullptr;
+    QAction* gameSeparator_ = nullptr;
+    QAction* resumeAction_ = nullptr;
+    QAction* pauseAction_ = nullptr;
+    QMenu* setUpMenu_ = nullptr;
+    QAction* slowerAction_ = nullptr;
+    QAction* fasterAction_ = nullptr;
+    QAction* normalSpeedAction_ = nullptr;
+    QAction* setUpSeparator_ = nullptr;
+    QAction* gridAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+
+    // boardImage_'s picture: the surface the playfield draws on.
+    tk::Canvas boardPicture_;
+    // Set by the first Start and never reset; commands that need a game check it.
+    bool gameStarted_ = false;
+    // The current game; none until the first Start.
+    std::unique_ptr<TDispGroup> dispGroup_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Canvas.h"
-#include "DrawingScope.h"
 #include "Resources.h"
 #include "Timer.h"
 
@@ -9,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 // A 3x3 box of cells, [row][column] from the top-left; row 0 is the top row.
@@ -63,8 +61,8 @@ enum Tile : std::int32_t { WallTile = 0, SettledTile = 1, FullRowTile = 2, First
 constexpr std::int32_t SquareKind = 7;
 
 // The game: board with walls, current piece, score, tick timer and its own copy
-// of the tile sheet. It draws on a canvas that the window lends it; without a
-// canvas the rules run and nothing is drawn.
+// of the tile sheet. It draws as it goes on a canvas that the window lends it;
+// until then on an empty canvas, which keeps nothing.
 class TDispGroup {
 public:
     TDispGroup(const tk::Canvas& bitmap, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
@@ -72,9 +70,8 @@ public:
     TDispGroup(const TDispGroup&) = delete;
     TDispGroup& operator=(const TDispGroup&) = delete;
 
-    // Borrowed from the window; never released here.
-    tk::Canvas* Canvas() const { return canvas_; }
-    void SetCanvas(tk::Canvas* canvas) { canvas_ = canvas; }
+    // Borrowed from the window and never released here; none draws nowhere again.
+    void SetCanvas(tk::Canvas* canvas) { canvas_ = canvas ? canvas : &noCanvas_; }
 
     std::uint32_t Interval() const;
     void SetInterval(std::uint32_t ms);
@@ -82,11 +79,10 @@ public:
     void SetRunning(bool running);
     bool ShowGrid() const { return showGrid_; }
     void SetShowGrid(bool value);
-    // Lets tests and the random player fire a tick as the event loop would.
-    tk::Timer& Timer() { return timer_; }
 
     void HandleKey(std::uint16_t key);
     void Restart();
+    // The timer's handler: one game step.
     void Tick();
 
     std::int32_t Left() const { return left_; }
@@ -101,8 +97,9 @@ public:
     // [row][column]; row 0 lies above the top wall and is never used.
     const Grid& Board() const { return board_; }
     const TDiamonds& Piece() const { return *piece_; }
-    // Set up a position, as tests and benchmarks do; nothing is drawn.
-    void SetScore(std::int32_t score) { score_ = score; }
+    // Test seam: tests and the benchmark set up positions that play would take
+    // many moves to reach, or never reaches (a piece of any cells, anywhere).
+    // Nothing is drawn.
     void SetCell(std::int32_t col, std::int32_t row, Cell value) { board_.at(row).at(col) = value; }
     void SetPiece(std::unique_ptr<TDiamonds> piece) { piece_ = std::move(piece); }
 
@@ -131,8 +128,8 @@ public:
     void ClearInterior();
     void DrawFailure();
 
-    // The text of the score line as last drawn on the canvas; empty before
-    // the first one. Screen readers cannot read it off the pixels.
+    // The text of the score line as last drawn; empty before the first one.
+    // Screen readers cannot read it off the pixels.
     const QString& ScoreText() const { return scoreText_; }
     // Runs whenever the score line shows a different text.
     void SetOnScoreChange(std::function<void()> handler) { onScoreChange_ = std::move(handler); }
@@ -149,47 +146,14 @@ private:
     // Erases the piece, moves it by one of the steps and draws it again.
     void MovePiece(void (TDispGroup::*move)());
     void DrawScore();
-
-    // What one cell of the surface shows: unknown, background, a tile copied
-    // opaque, or a tile keyed over the background with or without grid lines;
-    // edges when grid lines were drawn over that afterwards.
-    enum LookKind : std::int16_t { LookUnknown, LookBlank, LookTile, LookKeyedBlank, LookKeyedGrid };
-    struct Look {
-        std::int16_t kind = LookUnknown;
-        std::int16_t tile = 0;
-        bool edges = false;
-        bool operator==(const Look&) const = default;
-    };
-    // The font and text of a line as drawn, which alone make its picture.
-    struct TextLook {
-        QString text;
-        QString font;
-        int size = 0;
-        tk::Color colour = 0;
-        tk::Color brush = 0;
-        bool transparent = false;
-        bool operator==(const TextLook&) const = default;
-    };
-
-    // The drawing within a game step goes into pending_; the outermost step
-    // paints the cells whose pending_ differs from what they show, so a tick
-    // costs what changed on the surface, not the whole field.
-    using DrawingScope = tk::DrawingScope<TDispGroup>;
-    friend DrawingScope;
-    int CellIndex(std::int32_t col, std::int32_t row) const;
     tk::Rect CellRect(std::int32_t col, std::int32_t row) const;
     tk::Rect TileRect(std::int32_t image) const;
-    bool Deferring() const { return scopeDepth_ > 0; }
-    void CheckScreen();
-    void ForgetScreen();
-    void Flush();
-    void PaintCell(int index);
-    void PaintEdges(std::int32_t col, std::int32_t row);
-    TextLook LookOfText(const QString& text) const;
-    void WriteScore(const QString& text);
 
     tk::Picture picture_;
-    tk::Canvas* canvas_ = nullptr;
+    // What the game draws on until a window lends it a canvas: an empty one,
+    // on which every drawing operation does nothing.
+    tk::Canvas noCanvas_;
+    tk::Canvas* canvas_ = &noCanvas_;
     // The game tick; its handler is Tick.
     tk::Timer timer_;
     std::int32_t score_ = 0;
@@ -205,20 +169,6 @@ private:
     std::int32_t tileSize_ = 0;
     std::int32_t imageCount_ = 0;
     bool showGrid_ = false;
-
-    // One entry per cell of the walls and the interior (rows Top - 1 .. Bottom,
-    // columns Left - 1 .. Right), row by row.
-    std::vector<Look> shown_;
-    std::vector<Look> pending_;
-    // Per tile of the sheet: whether it has key-coloured pixels.
-    std::vector<bool> tileKeyed_;
-    int scopeDepth_ = 0;
-    // The surface and brush the record was made with; another one voids it.
-    const tk::Canvas* shownCanvas_ = nullptr;
-    tk::Color shownBrush_ = tk::clWhite;
-    std::optional<TextLook> scoreShown_;
-    // Score lines drawn within the step, in order.
-    std::vector<QString> scorePending_;
     QString scoreText_;
     std::function<void()> onScoreChange_;
 };

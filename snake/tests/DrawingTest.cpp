@@ -242,12 +242,12 @@ TEST(SnakeDrawing, TheStatusTextIsTheDrawnLineAndEachChangeIsReportedOnce) {
     EXPECT_EQ(board->StatusText(), QStringLiteral("Score:5  length:2") + prompt);
     EXPECT_EQ(changes, 2);
 
-    // Without a canvas no line is drawn, so there is none to read.
+    // Without a window the line is drawn on nothing, and its text still follows the game.
     Board bare(false);
     bare->SetOnStatusChange([&] { ++changes; });
     bare.Tick();
-    EXPECT_TRUE(bare->StatusText().isEmpty());
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(bare->StatusText(), QStringLiteral("Score:0  length:1") + prompt);
+    EXPECT_EQ(changes, 3);
 }
 
 TEST(SnakeDrawing, WithoutACanvasNothingIsDrawnAndNothingFails) {
@@ -256,6 +256,19 @@ TEST(SnakeDrawing, WithoutACanvasNothingIsDrawnAndNothingFails) {
     board.Tick();
     board->SetShowGrid(false);
     board->DrawFrame();
-    EXPECT_EQ(board->Canvas(), nullptr);
     EXPECT_EQ(board.Head().Y, 16);
+
+    // A canvas taken back is left as it was, whatever the game does next.
+    Board lent;
+    lent->Step();
+    const QImage before = lent.canvas.Image().copy();
+    lent->SetCanvas(nullptr);
+    lent.Tick();
+    lent->SetShowGrid(false);
+    lent->SetShowGrid(true);
+    lent->DrawFrame();
+    lent.Head().Y = 2;
+    for (int i = 0; i < 5; ++i) lent.Tick();
+    ASSERT_EQ(lent->CrashCount(), 5);
+    EXPECT_EQ(lent.canvas.Image(), before);
 }

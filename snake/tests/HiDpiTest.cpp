@@ -2,6 +2,7 @@
 // device pixel the canvas pixel it stands for, and keeps its size.
 
 #include "Canvas.h"
+#include "SnakeTestSupport.h"
 #include "USnake.h"
 #include "UnitFormMain.h"
 
@@ -16,15 +17,16 @@ TEST(HiDpi, SnakeBoardIsDoubledPixelForPixel) {
         GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
     TFormMain form;
     form.show();
-    form.NNewClick();
+    snaketest::Command(form, "NNew")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_NE(form.GameBoard(), nullptr);
     form.GameBoard()->Timer().Fire();
-    const tk::Canvas& canvas = form.BoardCanvas();
-    EXPECT_GE(form.boardImage->width(), canvas.Width());
-    EXPECT_GE(form.boardImage->height(), canvas.Height());
-    const QImage shot = form.boardImage->grab().toImage();
-    ASSERT_EQ(shot.size(), form.boardImage->size() * 2);
+    const tk::Canvas& canvas = snaketest::BoardCanvas(form);
+    QWidget* image = snaketest::BoardImage(form);
+    EXPECT_GE(image->width(), canvas.Width());
+    EXPECT_GE(image->height(), canvas.Height());
+    const QImage shot = image->grab().toImage();
+    ASSERT_EQ(shot.size(), image->size() * 2);
     for (int y = 0; y < canvas.Height() * 2; ++y)
         for (int x = 0; x < canvas.Width() * 2; ++x)
             ASSERT_EQ(tk::FromQRgb(shot.pixel(x, y)), canvas.Pixel(x / 2, y / 2)) << x << "," << y;

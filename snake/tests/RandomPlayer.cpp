@@ -4,7 +4,9 @@
 // seed replays the same run, the game's own random draws included.
 #include "RandomPlayer.h"
 #include "Dialogs.h"
+#include "ModalProbe.h"
 #include "Random.h"
+#include "SnakeTestSupport.h"
 #include "UnitFormAbout.h"
 #include "UnitFormMain.h"
 
@@ -13,7 +15,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,9 @@ public:
     // Empty when every invariant holds, else what broke.
     std::string Broken() {
         std::ostringstream out;
-        if (!form_->GameStarted) {
+        // The board image stays empty until the first game.
+        const tk::Canvas& canvas = snaketest::BoardCanvas(*form_);
+        if (canvas.IsEmpty()) {
             if (form_->GameBoard())
                 out << "a board exists before the first game";
             return out.str();
@@ -68,17 +71,19 @@ public:
         if (!form_->GameBoard())
             return "no board after a game was started";
         TSnakeList& b = *form_->GameBoard();
-        const int style = form_->StyleName.mid(5).toInt();
-        if (!form_->StyleName.startsWith(QLatin1String("snake")) || style < 1 || style > 6)
-            out << "style name " << form_->StyleName.toStdString() << "; ";
+        int style = 0;
+        for (int i = 1; i <= 6; ++i) {
+            if (!snaketest::Command(*form_, ("NStyle" + std::to_string(i)).c_str())->isChecked())
+                continue;
+            if (style != 0)
+                out << "check marks on Style" << style << " and Style" << i << "; ";
+            style = i;
+        }
+        if (style == 0)
+            out << "no style checked; ";
         const int tile = style <= 3 ? 10 : 16;
         if (b.TileSize() != tile)
             out << "tile size " << b.TileSize() << " for style " << style << "; ";
-        QAction* styles[] = {form_->NStyle1, form_->NStyle2, form_->NStyle3,
-                             form_->NStyle4, form_->NStyle5, form_->NStyle6};
-        for (int i = 0; i < 6; ++i)
-            if (styles[i]->isChecked() != (i + 1 == style))
-                out << "check mark on Style" << i + 1 << " with style " << style << "; ";
         if (b.Count() < 3)
             out << "count " << b.Count() << "; ";
         if (b.Interval() < 1 || b.Interval() > 1099)
@@ -107,8 +112,8 @@ public:
         }
         if (form_->frameGeometry().size() != QSize(40 * tile + 10, 31 * tile + 50))
             out << "window " << form_->frameGeometry().width() << "x" << form_->frameGeometry().height() << "; ";
-        tk::Canvas& canvas = form_->BoardCanvas();
-        if (canvas.Width() != form_->boardImage->width() || canvas.Height() != form_->boardImage->height())
+        const QWidget* image = snaketest::BoardImage(*form_);
+        if (canvas.Width() != image->width() || canvas.Height() != image->height())
             out << "canvas " << canvas.Width() << "x" << canvas.Height() << "; ";
         // The frame's corners: nothing a tick draws reaches them.
         const int l = tile - 1, t = 2 * tile - 1, r = 39 * tile + 1, btm = 29 * tile + 1;
@@ -162,18 +167,18 @@ private:
     }
 
     std::string Click() {
-        const QSize size = form_->boardImage->size();
+        QWidget* image = snaketest::BoardImage(*form_);
+        const QSize size = image->size();
         const QPoint at(Pick(std::max(1, size.width())), Pick(std::max(1, size.height())));
-        QTest::mouseClick(form_->boardImage, Qt::LeftButton, {}, at);
+        QTest::mouseClick(image, Qt::LeftButton, {}, at);
         return "click";
     }
 
     std::string Command() {
-        QAction* commands[] = {form_->NNew,      form_->NStyle1,      form_->NStyle2,      form_->NStyle3,
-                               form_->NStyle4,   form_->NStyle5,      form_->NStyle6,      form_->NResume,
-                               form_->NPause,    form_->slowerAction, form_->fasterAction, form_->normalSpeedAction,
-                               form_->gridAction};
-        QAction* command = commands[Pick(13)];
+        static const char* const commands[] = {"NNew",    "NStyle1", "NStyle2", "NStyle3", "NStyle4",
+                                               "NStyle5", "NStyle6", "NResume", "NPause",  "N10",
+                                               "N11",     "N12",     "N14"};
+        QAction* command = snaketest::Command(*form_, commands[Pick(13)]);
         command->trigger();
         return "command " + command->text().toStdString();
     }
@@ -183,21 +188,16 @@ private:
         const bool running = form_->GameBoard() && form_->GameBoard()->Running();
         if (form_->GameBoard())
             form_->GameBoard()->SetRunning(false);
-        bool shown = false;
-        QTimer::singleShot(0, [&shown] {
-            if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-                shown = true;
-                about->CloseButtonClick();
-            }
-        });
-        form_->NAbout->trigger();
+        const bool shown = tk::testing::ProbeModalDialog<TFormAbout>(
+            [this] { snaketest::Command(*form_, "NAbout")->trigger(); }, [](TFormAbout&) { return true; },
+            [](TFormAbout& about) { about.CloseButtonClick(); });
         if (form_->GameBoard())
             form_->GameBoard()->SetRunning(running);
         return shown ? "about" : "about (not shown)";
     }
 
     std::string Quit() {
-        form_->NQuit->trigger();
+        snaketest::Command(*form_, "NQuit")->trigger();
         const bool closed = !form_->isVisible() && !form_->GameBoard();
         NewWindow();
         return closed ? "quit" : "quit (window still open)";

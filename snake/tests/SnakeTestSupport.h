@@ -2,6 +2,11 @@
 
 #include "Random.h"
 #include "USnake.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,5 +77,20 @@ struct Board {
     // The colour at pixel (sx, sy) of the cell (x, y).
     tk::Color CellPixel(int x, int y, int sx, int sy) const { return canvas.Pixel(x * Tile + sx, y * Tile + sy); }
 };
+
+// The window's controls, found by the names their design gives them.
+inline QAction* Command(const QWidget& form, const char* designName) {
+    return form.findChild<QAction*>(QString::fromLatin1(designName));
+}
+inline QMenu* Menu(const QWidget& form, const char* designName) {
+    return form.findChild<QMenu*>(QString::fromLatin1(designName));
+}
+inline tk::ImageView* BoardImage(const QWidget& form) {
+    return form.findChild<tk::ImageView*>(QStringLiteral("Image1"));
+}
+// The bitmap behind the board image.
+inline const tk::Canvas& BoardCanvas(const QWidget& form) {
+    return *BoardImage(form)->GetCanvas();
+}
 
 }  // namespace snaketest

@@ -20,7 +20,6 @@ void SetUp(TDispGroup& game, int pieceY) {
         for (int col = 1; col <= 14; ++col)
             game.SetCell(col, row, (row >= 17 ? col != 8 : col != 1 + row % 14) ? Cell::Solid : Cell::Empty);
     game.SetPiece(std::make_unique<TDiamonds>(6, 7, pieceY, 1));
-    game.SetScore(0);
     game.SetShowGrid(false);
     game.SetShowGrid(true);
 }
@@ -39,7 +38,8 @@ void BM_Tick(benchmark::State& state, int pieceY) {
         state.ResumeTiming();
         game.Tick();
     }
-    if (pieceY == 17 && game.Score() != 45)
+    // Every landing clears its three rows: 45 points each.
+    if (pieceY == 17 && game.Score() != 45 * static_cast<std::int64_t>(state.iterations()))
         state.SkipWithError("the tick did not clear three rows");
     if (pieceY == 2 && game.Piece().Y != 3)
         state.SkipWithError("the piece did not fall");

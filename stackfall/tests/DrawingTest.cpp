@@ -315,9 +315,11 @@ TEST_F(Drawing, TheScoreTextIsTheDrawnLineAndEachChangeIsReportedOnce) {
     Start(1, 4);
     int changes = 0;
     game->SetOnScoreChange([&] { ++changes; });
+    EXPECT_TRUE(game->ScoreText().isEmpty()) << "no line drawn yet";
     game->Tick();
-    EXPECT_TRUE(game->ScoreText().isEmpty()) << "nothing drawn without a surface";
-    EXPECT_EQ(changes, 0);
+    // Without a window the line is drawn on nothing, and is still the line.
+    EXPECT_EQ(game->ScoreText(), QStringLiteral("Score:0"));
+    EXPECT_EQ(changes, 1);
     Show();
     EXPECT_EQ(game->ScoreText(), QStringLiteral("Score:0"));
     EXPECT_EQ(changes, 1);

@@ -7,6 +7,7 @@
 #include "Widgets.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 
@@ -30,12 +31,14 @@ TEST(HiDpi, StackfallBoardIsDoubledPixelForPixel) {
         GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
     TFormMain form;
     form.show();
-    form.StartClick();
+    form.findChild<QAction*>(QStringLiteral("N2"))->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_NE(form.DispGroup, nullptr);
-    form.DispGroup->Timer().Fire();
-    EXPECT_EQ(form.boardImage->size(), QSize(form.boardPicture.Width(), form.boardPicture.Height()));
-    ExpectDoubledExactly(form.boardImage, form.boardPicture);
+    ASSERT_NE(form.Game(), nullptr);
+    form.Game()->Tick();
+    auto* board = form.findChild<tk::ImageView*>(QStringLiteral("Image1"));
+    const tk::Canvas& picture = *board->GetCanvas();
+    EXPECT_EQ(board->size(), QSize(picture.Width(), picture.Height()));
+    ExpectDoubledExactly(board, picture);
 }
 
 }  // namespace

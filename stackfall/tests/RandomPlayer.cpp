@@ -61,7 +61,7 @@ public:
     std::uint64_t Fingerprint() const {
         std::uint64_t h = 1469598103934665603ull;
         auto mix = [&h](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
-        if (const TDispGroup* g = form_->DispGroup.get()) {
+        if (const TDispGroup* g = form_->Game()) {
             for (const auto& row : g->Board())
                 for (Cell v : row) mix(static_cast<int>(v));
             mix(g->Score());
@@ -84,25 +84,25 @@ public:
     // One random event; returns what it was, for the failure message.
     std::string Step() {
         const int roll = Pick(0, 99);
-        const TDispGroup* game = form_->DispGroup.get();
+        const TDispGroup* game = form_->Game();
         if (game && Failed(*game) && Pick(0, 9) == 0) {
             // A player who sees "Fail!" mostly starts again.
-            (Pick(0, 1) ? form_->resumeAction : form_->startAction)->trigger();
+            Action(Pick(0, 1) ? "N13" : "N2")->trigger();
             return "again after a failure";
         }
         if (roll < 55)
             return Key();
         if (roll < 80) {
-            if (form_->DispGroup)
-                form_->DispGroup->Timer().Fire();
+            if (form_->Game())
+                form_->Game()->Tick();
             return "tick";
         }
         if (roll < 90)
             return Command();
         if (roll < 95) {
-            const QPoint at(Pick(0, form_->boardImage->width() - 1), Pick(0, form_->boardImage->height() - 1));
-            QTest::mouseClick(Pick(0, 1) ? static_cast<QWidget*>(form_->boardImage) : form_->hintBar, Qt::LeftButton,
-                              {}, at);
+            QWidget* board = Find<QWidget>("Image1");
+            const QPoint at(Pick(0, board->width() - 1), Pick(0, board->height() - 1));
+            QTest::mouseClick(Pick(0, 1) ? board : Find<QWidget>("StatusBar1"), Qt::LeftButton, {}, at);
             return "click";
         }
         WithoutRealTicks([] { QCoreApplication::processEvents(); });
@@ -117,13 +117,11 @@ public:
     void Check(const std::string& what) {
         ASSERT_TRUE(tk::testing::MessageBoxLog().empty()) << "the window shows no messages; after " << what;
         TFormMain& f = *form_;
-        if (!f.GameStarted) {
-            ASSERT_EQ(f.DispGroup, nullptr);
+        if (!f.Game())
             return;
-        }
-        ASSERT_NE(f.DispGroup, nullptr);
-        const TDispGroup& g = *f.DispGroup;
-        ASSERT_EQ(f.boardImage->size(), QSize(256, 336));
+        const TDispGroup& g = *f.Game();
+        const tk::Canvas& picture = *Find<tk::ImageView>("Image1")->GetCanvas();
+        ASSERT_EQ(Find<QWidget>("Image1")->size(), QSize(256, 336));
         ASSERT_GE(g.Interval(), 1u);
         ASSERT_GE(g.Score(), 0);
         ASSERT_EQ(g.Score() % 15, 0);
@@ -133,7 +131,7 @@ public:
                 const Cell v = g.Board()[row][col];
                 if (row == 1 || row == 20 || col == 0 || col == 15) {
                     ASSERT_EQ(v, Cell::Solid) << "wall at " << col << ", " << row << " after " << what;
-                    const tk::Color centre = f.boardPicture.Pixel(col * 16 + 8, row * 16 + 8);
+                    const tk::Color centre = picture.Pixel(col * 16 + 8, row * 16 + 8);
                     ASSERT_EQ(centre, sheet_.Pixel(8, 8))
                         << "wall drawing at " << col << ", " << row << " after " << what;
                 } else {
@@ -170,12 +168,19 @@ public:
     }
 
 private:
+    // A control of the window, found by its design name.
+    template <class Control>
+    Control* Find(const char* designName) const {
+        return form_->findChild<Control*>(QString::fromLatin1(designName));
+    }
+    QAction* Action(const char* designName) const { return Find<QAction>(designName); }
+
     void NewWindow() {
         form_ = std::make_unique<TFormMain>();
         form_->show();
         // Mostly the first thing a player does; sometimes the window idles first.
         if (Pick(0, 9) != 0)
-            form_->startAction->trigger();
+            Action("N2")->trigger();
     }
 
     std::string Key() {
@@ -184,11 +189,11 @@ private:
         const bool printable = Pick(0, 9) == 0;
         Qt::Key key;
         QString text;
-        const TDiamonds* piece = form_->DispGroup ? &form_->DispGroup->Piece() : nullptr;
+        const TDiamonds* piece = form_->Game() ? &form_->Game()->Piece() : nullptr;
         if (!printable && piece && Pick(0, 4) != 0) {
             // Most keys steer towards a good place, so rows get completed and
             // the game sees its clears; the rest are random.
-            Aim(*form_->DispGroup);
+            Aim(*form_->Game());
             if (piece->Cells != targetCells_ && piece->Kind != 7)
                 key = Qt::Key_Up;
             else
@@ -272,7 +277,7 @@ private:
     // exactly. The model's state is the same before and after.
     template <class F>
     void WithoutRealTicks(F f) {
-        TDispGroup* game = form_->DispGroup.get();
+        TDispGroup* game = form_->Game();
         const bool running = game && game->Running();
         if (running)
             game->SetRunning(false);
@@ -283,8 +288,8 @@ private:
 
     std::string Command() {
         TFormMain& f = *form_;
-        QAction* const commands[] = {f.startAction,       f.resumeAction, f.pauseAction, f.slowerAction, f.fasterAction,
-                                     f.normalSpeedAction, f.gridAction,   f.aboutAction, f.exitAction};
+        QAction* const commands[] = {Action("N2"),  Action("N13"), Action("N21"), Action("N10"), Action("N11"),
+                                     Action("N12"), Action("N14"), Action("N9"),  Action("N7")};
         const char* const names[] = {"Start",        "Resume", "Pause/Continue", "Deceleration", "Speed",
                                      "Normal speed", "Grid",   "About",          "Exit"};
         // Games should last: Start, Resume, About and Exit (which ends the
@@ -293,16 +298,16 @@ private:
         int roll = Pick(0, 999);
         int i = 0;
         while (roll >= weights[i]) roll -= weights[i++];
-        if (commands[i] == f.aboutAction) {
+        if (commands[i] == Action("N9")) {
             WithoutRealTicks([&] {
                 AboutCloser closer;
-                f.aboutAction->trigger();
+                commands[i]->trigger();
                 EXPECT_TRUE(closer.Closed());
             });
-        } else if (commands[i] == f.exitAction) {
-            f.exitAction->trigger();
+        } else if (commands[i] == Action("N7")) {
+            commands[i]->trigger();
             EXPECT_FALSE(f.isVisible());
-            EXPECT_EQ(f.DispGroup, nullptr);
+            EXPECT_EQ(f.Game(), nullptr);
             NewWindow();
             ++windows;
         } else {

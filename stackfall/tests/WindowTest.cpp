@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "ModalProbe.h"
 #include "UFormMain.h"
 #include "UnitFormAbout.h"
 #include "Widgets.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,12 +22,26 @@ class Window : public ::testing::Test {
 protected:
     TFormMain form;
 
+    template <class Control = QAction>
+    Control* Find(const char* designName) {
+        auto* control = form.findChild<Control*>(QString::fromLatin1(designName));
+        EXPECT_NE(control, nullptr) << designName;
+        return control;
+    }
+    void Command(const char* designName) { Find(designName)->trigger(); }
+    tk::Canvas& Board() { return *Find<tk::ImageView>("Image1")->GetCanvas(); }
+    // Scores a row: a full row under the falling piece goes with the next tick.
+    void ScoreARow() {
+        for (int c = game().Left(); c < game().Right(); ++c) game().SetCell(c, game().Piece().Y + 3, Cell::Solid);
+        game().Tick();
+    }
+
     void Start(int kind = 4, int tile = 5) {
         fixtures::Field::Next(kind, tile);
-        form.startAction->trigger();
-        ASSERT_TRUE(form.DispGroup);
+        Command("N2");
+        ASSERT_NE(form.Game(), nullptr);
     }
-    TDispGroup& game() { return *form.DispGroup; }
+    TDispGroup& game() { return *form.Game(); }
     void Key(Qt::Key key, bool autoRepeat = false) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
         QApplication::sendEvent(&form, &press);
@@ -45,47 +59,57 @@ TEST_F(Window, CaptionsAndMenusAreEnglish) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Stackfall (Simple version of Stackfall)"));
     const QList<QAction*> bar = form.menuBar()->actions();
     EXPECT_EQ(Captions(bar), (QStringList{"&Game", "&Set up", "&About", "E&xit"}));
-    ASSERT_EQ(bar[0]->menu(), form.gameMenu);
-    ASSERT_EQ(bar[1]->menu(), form.setUpMenu);
+    QMenu* gameMenu = Find<QMenu>("N1");
+    QMenu* setUpMenu = Find<QMenu>("N5");
+    ASSERT_EQ(bar[0]->menu(), gameMenu);
+    ASSERT_EQ(bar[1]->menu(), setUpMenu);
     EXPECT_EQ(bar[2]->menu(), nullptr) << "About is a command on the bar";
     EXPECT_EQ(bar[3]->menu(), nullptr);
-    EXPECT_EQ(Captions(form.gameMenu->actions()), (QStringList{"&Start", "-", "&Resume", "&Pause/Continue"}));
-    EXPECT_EQ(Captions(form.setUpMenu->actions()),
+    EXPECT_EQ(Captions(gameMenu->actions()), (QStringList{"&Start", "-", "&Resume", "&Pause/Continue"}));
+    EXPECT_EQ(Captions(setUpMenu->actions()),
               (QStringList{"&Deceleration 100ms", "S&peed 100ms", "&Normal speed (500ms)", "-", "&Grid(Show/Hide)"}));
-    EXPECT_TRUE(form.hintBar->currentMessage().isEmpty());
-    EXPECT_EQ(form.hintBar->height(), 19);
-    EXPECT_EQ(form.boardPanel->width(), 257) << "the design's client width until the first Start";
-    EXPECT_EQ(form.boardPanel->height() + 19, 381);
+    EXPECT_TRUE(Find<QStatusBar>("StatusBar1")->currentMessage().isEmpty());
+    EXPECT_EQ(Find<QStatusBar>("StatusBar1")->height(), 19);
+    EXPECT_EQ(Find<QFrame>("Panel1")->width(), 257) << "the design's client width until the first Start";
+    EXPECT_EQ(Find<QFrame>("Panel1")->height() + 19, 381);
 }
 
 TEST_F(Window, EveryControlIsFoundByItsDesignName) {
-    const std::pair<const char*, QObject*> controls[] = {
-        {"Panel1", form.boardPanel},     {"Image1", form.boardImage}, {"StatusBar1", form.hintBar},
-        {"MainMenu1", form.menuBar()},   {"N1", form.gameMenu},       {"N2", form.startAction},
-        {"N3", form.gameSeparator},      {"N13", form.resumeAction},  {"N21", form.pauseAction},
-        {"N5", form.setUpMenu},          {"N10", form.slowerAction},  {"N11", form.fasterAction},
-        {"N12", form.normalSpeedAction}, {"N6", form.setUpSeparator}, {"N14", form.gridAction},
-        {"N9", form.aboutAction},        {"N7", form.exitAction},
+    const std::pair<const char*, const char*> controls[] = {
+        {"Panel1", "QFrame"},
+        {"Image1", "tk::ImageView"},
+        {"StatusBar1", "QStatusBar"},
+        {"MainMenu1", "QMenuBar"},
+        {"N1", "QMenu"},
+        {"N2", "QAction"},
+        {"N3", "QAction"},
+        {"N13", "QAction"},
+        {"N21", "QAction"},
+        {"N5", "QMenu"},
+        {"N10", "QAction"},
+        {"N11", "QAction"},
+        {"N12", "QAction"},
+        {"N6", "QAction"},
+        {"N14", "QAction"},
+        {"N9", "QAction"},
+        {"N7", "QAction"},
     };
-    for (const auto& [designName, control] : controls) {
+    for (const auto& [designName, type] : controls) {
         SCOPED_TRACE(designName);
-        const QString name = QString::fromLatin1(designName);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(form.findChild<QObject*>(name), control);
-        EXPECT_EQ(form.findChildren<QObject*>(name).size(), 1);
+        const QList<QObject*> found = form.findChildren<QObject*>(QString::fromLatin1(designName));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_TRUE(found[0]->inherits(type));
     }
-    EXPECT_TRUE(form.gameSeparator->isSeparator());
-    EXPECT_TRUE(form.setUpSeparator->isSeparator());
+    EXPECT_EQ(form.menuBar(), Find<QMenuBar>("MainMenu1"));
+    EXPECT_TRUE(Find("N3")->isSeparator());
+    EXPECT_TRUE(Find("N6")->isSeparator());
 }
 
 TEST_F(Window, NothingButStartAboutAndExitActsBeforeTheFirstStart) {
-    for (QAction* a : {form.resumeAction, form.pauseAction, form.slowerAction, form.fasterAction,
-                       form.normalSpeedAction, form.gridAction})
-        a->trigger();
+    for (const char* command : {"N13", "N21", "N10", "N11", "N12", "N14"}) Command(command);
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space}) Key(k);
-    EXPECT_FALSE(form.GameStarted);
-    EXPECT_EQ(form.DispGroup, nullptr);
-    EXPECT_TRUE(form.boardPicture.IsEmpty()) << "the surface stays empty";
+    EXPECT_EQ(form.Game(), nullptr);
+    EXPECT_TRUE(Board().IsEmpty()) << "the surface stays empty";
 }
 
 TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
@@ -93,19 +117,17 @@ TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
     form.show();
     const QPoint topLeft = form.pos();
     Start(4, 13);
-    EXPECT_TRUE(form.GameStarted);
     EXPECT_EQ(form.pos(), topLeft) << "the window is not centred again";
-    EXPECT_EQ(form.boardImage->size(), QSize(256, 336));
-    EXPECT_EQ(form.boardPicture.Width(), 256);
-    EXPECT_EQ(form.boardPicture.Height(), 336);
-    EXPECT_EQ(form.size().width(), form.boardPanel->width());
-    EXPECT_EQ(form.size().height(), form.menuBar()->height() + form.boardPanel->height() + 19);
+    EXPECT_EQ(Find<QWidget>("Image1")->size(), QSize(256, 336));
+    EXPECT_EQ(Board().Width(), 256);
+    EXPECT_EQ(Board().Height(), 336);
+    EXPECT_EQ(form.size().width(), Find<QFrame>("Panel1")->width());
+    EXPECT_EQ(form.size().height(), form.menuBar()->height() + Find<QFrame>("Panel1")->height() + 19);
     EXPECT_TRUE(game().Running());
     EXPECT_EQ(game().Interval(), 500u);
-    EXPECT_EQ(game().Canvas(), &form.boardPicture);
 
     const tk::Canvas sheet = fixtures::StandardSheet();
-    const tk::Canvas& s = form.boardPicture;
+    const tk::Canvas& s = Board();
     EXPECT_EQ(s.Pixel(0, 16 + 8), sheet.Pixel(8, 8)) << "wall";
     EXPECT_EQ(s.Pixel(15 * 16 + 8, 20 * 16 + 8), sheet.Pixel(8, 8)) << "floor corner";
     EXPECT_EQ(s.Pixel(8 * 16 + 8, 2 * 16 + 8), sheet.Pixel(16 + 8, 48 + 8)) << "the piece, tile 13";
@@ -116,30 +138,30 @@ TEST_F(Window, StartSizesTheWindowAndDrawsTheField) {
         for (int y = 0; y < 14; ++y) scoreText = scoreText || s.Pixel(x, y) == tk::clBlack;
     EXPECT_TRUE(scoreText);
 
-    game().Timer().Fire();
+    game().Tick();
     EXPECT_EQ(game().Piece().Y, 3) << "the first tick lowers the first piece";
+    EXPECT_EQ(s.Pixel(8 * 16 + 8, 3 * 16 + 8), sheet.Pixel(16 + 8, 48 + 8)) << "and the board shows it";
 }
 
 TEST_F(Window, SpeedCommands) {
     Start();
+    // N11 is Speed 100ms, N10 Deceleration 100ms, N12 Normal speed.
     struct Step {
-        QAction* command;
+        const char* command;
         unsigned interval;
     };
     const Step steps[] = {
-        {form.fasterAction, 400}, {form.fasterAction, 300}, {form.fasterAction, 200},      {form.fasterAction, 100},
-        {form.fasterAction, 1},   {form.fasterAction, 1},   {form.slowerAction, 101},      {form.slowerAction, 201},
-        {form.fasterAction, 101}, {form.fasterAction, 1},   {form.normalSpeedAction, 500}, {form.slowerAction, 600},
-        {form.slowerAction, 700},
+        {"N11", 400}, {"N11", 300}, {"N11", 200}, {"N11", 100}, {"N11", 1},   {"N11", 1},   {"N10", 101},
+        {"N10", 201}, {"N11", 101}, {"N11", 1},   {"N12", 500}, {"N10", 600}, {"N10", 700},
     };
     int i = 0;
     for (const Step& s : steps) {
-        s.command->trigger();
+        Command(s.command);
         EXPECT_EQ(game().Interval(), s.interval) << "step " << i++;
     }
-    form.resumeAction->trigger();
+    Command("N13");
     EXPECT_EQ(game().Interval(), 700u) << "Resume keeps the speed";
-    for (int k = 0; k < 50; ++k) form.slowerAction->trigger();
+    for (int k = 0; k < 50; ++k) Command("N10");
     EXPECT_EQ(game().Interval(), 5700u) << "no upper limit";
 }
 
@@ -162,9 +184,9 @@ TEST_F(Window, KeysPauseMoveAndRotate) {
     Key(Qt::Key_Escape);
     EXPECT_EQ(game().Piece().X, 6);
     EXPECT_EQ(game().Piece().Y, 3);
-    form.pauseAction->trigger();
+    Command("N21");
     EXPECT_TRUE(game().Running());
-    form.pauseAction->trigger();
+    Command("N21");
     EXPECT_FALSE(game().Running());
     Key(Qt::Key_Enter);
     EXPECT_TRUE(game().Running());
@@ -172,7 +194,7 @@ TEST_F(Window, KeysPauseMoveAndRotate) {
 
 TEST_F(Window, TheTimerTicksWhileRunningAndStopsWhenPaused) {
     Start(1, 4);
-    for (int i = 0; i < 5; ++i) form.fasterAction->trigger();
+    for (int i = 0; i < 5; ++i) Command("N11");
     ASSERT_EQ(game().Interval(), 1u);
     // Progress, however many ticks came: the piece is lower, or has landed.
     auto state = [this] {
@@ -191,27 +213,28 @@ TEST_F(Window, TheTimerTicksWhileRunningAndStopsWhenPaused) {
 
 TEST_F(Window, StartDiscardsTheGameAndResumeKeepsScoreAndSettings) {
     Start();
-    game().SetScore(90);
-    form.fasterAction->trigger();
-    form.gridAction->trigger();
+    ScoreARow();
+    ASSERT_EQ(game().Score(), 15);
+    Command("N11");
+    Command("N14");
     EXPECT_TRUE(game().ShowGrid());
-    form.resumeAction->trigger();
-    EXPECT_EQ(game().Score(), 90);
+    Command("N13");
+    EXPECT_EQ(game().Score(), 15);
     EXPECT_EQ(game().Interval(), 400u);
     EXPECT_TRUE(game().ShowGrid());
     EXPECT_TRUE(game().Running());
 
     game().SetCell(5, 12, Cell::Solid);
-    form.boardPicture.SetPixel(100, 200, tk::clBlack);
+    Board().SetPixel(100, 200, tk::clBlack);
     Start();
     EXPECT_EQ(game().Board()[12][5], Cell::Empty);
     EXPECT_EQ(game().Score(), 0);
     EXPECT_EQ(game().Interval(), 500u);
     EXPECT_FALSE(game().ShowGrid());
-    EXPECT_EQ(form.boardPicture.Pixel(100, 200), tk::clWhite) << "a fresh picture";
-    form.gridAction->trigger();
+    EXPECT_EQ(Board().Pixel(100, 200), tk::clWhite) << "a fresh picture";
+    Command("N14");
     EXPECT_TRUE(game().ShowGrid());
-    form.gridAction->trigger();
+    Command("N14");
     EXPECT_FALSE(game().ShowGrid());
 }
 
@@ -222,9 +245,9 @@ TEST_F(Window, AfterFailEnterRunsTheTickAgainAndResumeEmptiesTheField) {
     ASSERT_FALSE(game().Running());
     Key(Qt::Key_Return);
     EXPECT_TRUE(game().Running());
-    form.pauseAction->trigger();
+    Command("N21");
     EXPECT_FALSE(game().Running());
-    form.resumeAction->trigger();
+    Command("N13");
     EXPECT_TRUE(game().Running());
     EXPECT_EQ(game().Board()[3][8], Cell::Empty);
     EXPECT_EQ(game().Piece().Falling, 1);
@@ -232,28 +255,28 @@ TEST_F(Window, AfterFailEnterRunsTheTickAgainAndResumeEmptiesTheField) {
 
 TEST_F(Window, ThePlayfieldReadsAsItsScoreLine) {
     form.show();
-    const QString hint = form.boardImage->accessibleDescription();
+    QWidget* playfield = Find<QWidget>("Image1");
+    const QString hint = playfield->accessibleDescription();
     EXPECT_FALSE(hint.isEmpty());
     Start(4, 5);
-    EXPECT_EQ(form.boardImage->accessibleDescription(), QStringLiteral("Score:0"));
+    EXPECT_EQ(playfield->accessibleDescription(), QStringLiteral("Score:0"));
     game().Tick();
-    // A full row under the falling piece goes with the next tick.
-    for (int c = game().Left(); c < game().Right(); ++c) game().SetCell(c, game().Piece().Y + 3, Cell::Solid);
-    game().Tick();
+    ScoreARow();
     ASSERT_EQ(game().Score(), 15);
-    EXPECT_EQ(form.boardImage->accessibleDescription(), QStringLiteral("Score:15"));
+    EXPECT_EQ(playfield->accessibleDescription(), QStringLiteral("Score:15"));
     Start();
-    EXPECT_EQ(form.boardImage->accessibleDescription(), QStringLiteral("Score:0"));
+    EXPECT_EQ(playfield->accessibleDescription(), QStringLiteral("Score:0"));
 }
 
 TEST_F(Window, TheFocusedPlayfieldPassesItsKeysToTheGame) {
     form.show();
-    EXPECT_EQ(form.boardImage->focusPolicy(), Qt::StrongFocus);
+    QWidget* playfield = Find<QWidget>("Image1");
+    EXPECT_EQ(playfield->focusPolicy(), Qt::StrongFocus);
     Start(4, 5);
     const int x = game().Piece().X;
-    QTest::keyClick(form.boardImage, Qt::Key_Left);
+    QTest::keyClick(playfield, Qt::Key_Left);
     EXPECT_EQ(game().Piece().X, x - 1);
-    QTest::keyClick(form.boardImage, Qt::Key_Return);
+    QTest::keyClick(playfield, Qt::Key_Return);
     EXPECT_FALSE(game().Running());
 }
 
@@ -267,7 +290,7 @@ TEST_F(Window, AboutShowsTheProgramsDialog) {
         memoVisible = about->memo && about->memo->isVisible();
         about->CloseButtonClick();
     });
-    form.aboutAction->trigger();
+    Command("N9");
     EXPECT_EQ(title, QStringLiteral("Stackfall (Simple version of Stackfall)"));
     EXPECT_TRUE(memoVisible);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -278,25 +301,14 @@ TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
     Start(1, 4);
     game().SetInterval(10);
     const int y = game().Piece().Y;
-    // Looks at the field from within the dialog's own event loop; the deadline
-    // only keeps a broken game from holding the dialog open for ever.
-    bool dialogSeen = false;
     int rowsFallenWhileOpen = 0;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
-        if (!about)
-            return;
-        dialogSeen = true;
-        rowsFallenWhileOpen = game().Piece().Y - y;
-        if (rowsFallenWhileOpen >= 2 || clock.hasExpired(10000))
-            about->CloseButtonClick();
-    });
-    poll.start(5);
-    form.aboutAction->trigger();
-    poll.stop();
+    const bool dialogSeen =
+        tk::testing::ProbeModalDialog<TFormAbout>([this] { Command("N9"); },
+                                                  [&](TFormAbout&) {
+                                                      rowsFallenWhileOpen = game().Piece().Y - y;
+                                                      return rowsFallenWhileOpen >= 2;
+                                                  },
+                                                  [](TFormAbout& about) { about.CloseButtonClick(); });
     EXPECT_TRUE(dialogSeen);
     EXPECT_GE(rowsFallenWhileOpen, 2) << "the piece stood still behind the About box";
     EXPECT_TRUE(game().Running());
@@ -327,22 +339,22 @@ TEST_F(Window, StartSeedsTheGeneratorAndResumeGoesOnWithItsStream) {
     const std::vector<int> seed42 = StreamFromSeed(42);
     Start();
     AtSeed42();
-    form.resumeAction->trigger();  // Resume
+    Command("N13");  // Resume
     EXPECT_EQ(DrawsAfterPiece(game()), seed42) << "Resume must not seed the generator again";
 
     AtSeed42();
-    form.startAction->trigger();  // Start
+    Command("N2");  // Start
     EXPECT_NE(DrawsAfterPiece(game()), seed42) << "Start must seed the generator from the clock";
     AtSeed42();
-    form.startAction->trigger();
+    Command("N2");
     EXPECT_NE(DrawsAfterPiece(game()), seed42) << "every Start, not only the first";
 }
 
 TEST_F(Window, ExitReleasesTheGameAndClosesTheWindow) {
     form.show();
     Start();
-    form.exitAction->trigger();
-    EXPECT_EQ(form.DispGroup, nullptr);
+    Command("N7");
+    EXPECT_EQ(form.Game(), nullptr);
     EXPECT_FALSE(form.isVisible());
 }
 
