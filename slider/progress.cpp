@@ -50,35 +50,35 @@ TForm2::TForm2(QWidget* mainForm)
     setFont(tk::FaceFont(QStringLiteral("Arial"), 11));
     tk::SetFixedClientSize(this, 218, 123);
 
-    animationImage = new tk::ImageView(this);
-    animationImage->setGeometry(4, 4, 48, 48);
-    headingLabel = MakeLabel(this, QStringLiteral("Please wait...."), 64, 8);
-    expandedCaption = MakeLabel(this, QStringLiteral("Moves evalutated:"), 64, 27);
-    expandedCountLabel = MakeValueLabel(this, 156, 28);
-    waitingCaption = MakeLabel(this, QStringLiteral("Moves to go:"), 64, 45);
-    waitingCountLabel = MakeValueLabel(this, 156, 48);
-    timeCaption = MakeLabel(this, QStringLiteral("Time:"), 64, 64);
-    LabelTime = MakeValueLabel(this, 156, 64);
-    cancelButton = new QPushButton(QStringLiteral("Hide"), this);
-    cancelButton->setGeometry(72, 92, 75, 25);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    animationImage_ = new tk::ImageView(this);
+    animationImage_->setGeometry(4, 4, 48, 48);
+    headingLabel_ = MakeLabel(this, QStringLiteral("Please wait...."), 64, 8);
+    expandedCaption_ = MakeLabel(this, QStringLiteral("Moves evalutated:"), 64, 27);
+    expandedCountLabel_ = MakeValueLabel(this, 156, 28);
+    waitingCaption_ = MakeLabel(this, QStringLiteral("Moves to go:"), 64, 45);
+    waitingCountLabel_ = MakeValueLabel(this, 156, 48);
+    timeCaption_ = MakeLabel(this, QStringLiteral("Time:"), 64, 64);
+    timeLabel_ = MakeValueLabel(this, 156, 64);
+    cancelButton_ = new QPushButton(QStringLiteral("Hide"), this);
+    cancelButton_->setGeometry(72, 92, 75, 25);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
     // The names of the design, for tests and accessibility tools.
     const std::pair<QObject*, QString> designNames[] = {{this, QStringLiteral("Form2")},
-                                                        {animationImage, QStringLiteral("Image1")},
-                                                        {headingLabel, QStringLiteral("Label1")},
-                                                        {expandedCaption, QStringLiteral("Label2")},
-                                                        {expandedCountLabel, QStringLiteral("Label5")},
-                                                        {waitingCaption, QStringLiteral("Label4")},
-                                                        {waitingCountLabel, QStringLiteral("Label3")},
-                                                        {timeCaption, QStringLiteral("Label6")},
-                                                        {LabelTime, QStringLiteral("LabelTime")},
-                                                        {cancelButton, QStringLiteral("Button1")}};
+                                                        {animationImage_, QStringLiteral("Image1")},
+                                                        {headingLabel_, QStringLiteral("Label1")},
+                                                        {expandedCaption_, QStringLiteral("Label2")},
+                                                        {expandedCountLabel_, QStringLiteral("Label5")},
+                                                        {waitingCaption_, QStringLiteral("Label4")},
+                                                        {waitingCountLabel_, QStringLiteral("Label3")},
+                                                        {timeCaption_, QStringLiteral("Label6")},
+                                                        {timeLabel_, QStringLiteral("LabelTime")},
+                                                        {cancelButton_, QStringLiteral("Button1")}};
     for (const auto& [control, name] : designNames) control->setObjectName(name);
 
-    timeOfDay = CurrentTimeOfDay;
-    animationTimer.SetEnabled(false);
-    animationTimer.SetInterval(1000);
-    animationTimer.SetOnTimer([this] { AnimationTimerTick(); });
+    timeOfDay_ = CurrentTimeOfDay;
+    animationTimer_.SetEnabled(false);
+    animationTimer_.SetInterval(1000);
+    animationTimer_.SetOnTimer([this] { AnimationTimerTick(); });
     // It accompanies a solve; the player goes on giving the puzzle its keys
     // (Esc to stop a replay, the menu shortcuts) and clicks here only to use
     // the button.
@@ -88,14 +88,18 @@ TForm2::TForm2(QWidget* mainForm)
 
 TForm2::~TForm2() = default;
 
+TForm2::TTestSeam TForm2::TestSeam() {
+    return {animationTimer_, timeOfDay_};
+}
+
 void TForm2::FormCreate() {
-    FrameIndex = 1;
+    frameIndex_ = 1;
     // The frames are read at the first show: most games end without a solve.
 }
 
 void TForm2::FormShow() {
-    if (Frames[0].IsEmpty())
-        for (int i = 1; i <= 8; ++i) Frames[i - 1] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i));
+    if (frames_[0].IsEmpty())
+        for (int i = 1; i <= 8; ++i) frames_[i - 1] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i));
     // Until the window manager has framed the window, the place taken is
     // its client area's; it is taken again once the frame is there.
     tk::PlaceWhenFramed(this, [this] { return PlaceBesideMainForm(); });
@@ -125,47 +129,47 @@ void TForm2::FormHide() {
 }
 
 void TForm2::StartAnimation() {
-    animationTimer.SetEnabled(true);
-    cancelButton->setText(QStringLiteral("Cancel"));
-    StartTime = timeOfDay();
+    animationTimer_.SetEnabled(true);
+    cancelButton_->setText(QStringLiteral("Cancel"));
+    startTime_ = timeOfDay_();
 }
 
 void TForm2::StopAnimation() {
-    animationTimer.SetEnabled(false);
-    cancelButton->setText(QStringLiteral("Close"));
+    animationTimer_.SetEnabled(false);
+    cancelButton_->setText(QStringLiteral("Close"));
 }
 
 void TForm2::ShowSearching(std::function<void(QObject* sender)> onBreak, bool appear) {
-    OnBreak = std::move(onBreak);
+    onBreak_ = std::move(onBreak);
     if (appear)
         show();
 }
 
 void TForm2::ShowProgress(int expanded, int waiting) {
-    waitingCountLabel->setText(QString::number(waiting));
-    expandedCountLabel->setText(QString::number(expanded));
+    waitingCountLabel_->setText(QString::number(waiting));
+    expandedCountLabel_->setText(QString::number(expanded));
 }
 
 void TForm2::ShowDone() {
-    OnBreak = nullptr;
+    onBreak_ = nullptr;
     StopAnimation();
 }
 
 void TForm2::AnimationTimerTick() {
-    shown_ = Frames[FrameIndex - 1];
-    animationImage->SetCanvas(&shown_);
-    FrameIndex = FrameIndex % 8 + 1;
-    double elapsed = timeOfDay() - StartTime;
+    shown_ = frames_[frameIndex_ - 1];
+    animationImage_->SetCanvas(&shown_);
+    frameIndex_ = frameIndex_ % 8 + 1;
+    double elapsed = timeOfDay_() - startTime_;
     // A solve that runs past midnight must not count backwards.
     if (elapsed < 0)
         elapsed += 1.0;
-    LabelTime->setText(FormatElapsed(elapsed));
+    timeLabel_->setText(FormatElapsed(elapsed));
 }
 
 void TForm2::CancelButtonClick() {
     hide();
-    if (OnBreak)
-        OnBreak(this);
+    if (onBreak_)
+        onBreak_(this);
 }
 
 QString TForm2::FormatElapsed(double days) {

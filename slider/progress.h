@@ -25,33 +25,6 @@ public:
     explicit TForm2(QWidget* mainForm);
     ~TForm2() override;
 
-    tk::ImageView* animationImage = nullptr;
-    QLabel* headingLabel = nullptr;
-    // Each count beside its caption; empty until the first report, then kept
-    // from one solve to the next.
-    QLabel* expandedCaption = nullptr;
-    QLabel* expandedCountLabel = nullptr;
-    QLabel* waitingCaption = nullptr;
-    QLabel* waitingCountLabel = nullptr;
-    // Time since the window was last shown, hours to seconds.
-    QLabel* timeCaption = nullptr;
-    QLabel* LabelTime = nullptr;
-    // Cancel while a solve runs, Close after it; Esc presses it.
-    QPushButton* cancelButton = nullptr;
-    // One frame a second while animating.
-    tk::Timer animationTimer;
-
-    // ANI1 .. ANI8 at indexes 0 .. 7, read when the window is first shown.
-    std::array<tk::Canvas, 8> Frames;
-    // 1 to 8: the frame the next tick shows.
-    int FrameIndex = 1;
-    // Called after the button has hidden the window; set only while a solve runs.
-    std::function<void(QObject* sender)> OnBreak;
-    // Time of day when last shown, as a fraction of a day.
-    double StartTime = 0;
-    // The clock: the current time of day as a fraction of a day (tests replace it).
-    std::function<double()> timeOfDay;
-
     // A solve has started: the button breaks it off through onBreak, and with
     // appear the window shows itself (a window already shown is left as it is).
     void ShowSearching(std::function<void(QObject* sender)> onBreak, bool appear);
@@ -61,16 +34,16 @@ public:
     // and the button only closes the window.
     void ShowDone();
 
-    void FormCreate();
-    void FormShow();
-    void FormHide();
-    void StartAnimation();
-    void StopAnimation();
-    void AnimationTimerTick();
-    void CancelButtonClick();
-
     // Elapsed days as hours, two-digit minutes and seconds: 0:00:07.
     static QString FormatElapsed(double days);
+
+    // The window's test seam: the animation timer, whose ticks tests fire,
+    // and the clock it reads, which tests replace.
+    struct TTestSeam {
+        tk::Timer& animationTimer;
+        std::function<double()>& timeOfDay;
+    };
+    TTestSeam TestSeam();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,10 +52,47 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FormCreate();
+    void FormShow();
+    void FormHide();
+    void StartAnimation();
+    void StopAnimation();
+    void AnimationTimerTick();
+    void CancelButtonClick();
+
     // Returns where the frame's top-left corner was put.
     QPoint PlaceBesideMainForm();
     // Where the frame's top-left corner goes: beside the puzzle window.
     QPoint BesideMainForm() const;
+
+    tk::ImageView* animationImage_ = nullptr;
+    QLabel* headingLabel_ = nullptr;
+    // Each count beside its caption; empty until the first report, then kept
+    // from one solve to the next.
+    QLabel* expandedCaption_ = nullptr;
+    QLabel* expandedCountLabel_ = nullptr;
+    QLabel* waitingCaption_ = nullptr;
+    QLabel* waitingCountLabel_ = nullptr;
+    // Time since the window was last shown, hours to seconds.
+    QLabel* timeCaption_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    // Cancel while a solve runs, Close after it; Esc presses it.
+    QPushButton* cancelButton_ = nullptr;
+    // One frame a second while animating.
+    tk::Timer animationTimer_;
+
+    // ANI1 .. ANI8 at indexes 0 .. 7, read when the window is first shown.
+    std::array<tk::Canvas, 8> frames_;
+    // 1 to 8: the frame the next tick shows.
+    int frameIndex_ = 1;
+    // Called after the button has hidden the window; set only while a solve runs.
+    std::function<void(QObject* sender)> onBreak_;
+    // Time of day when last shown, as a fraction of a day.
+    double startTime_ = 0;
+    // The current time of day as a fraction of a day. Not the toolkit's: it
+    // has no clock, and tests replace this one through the seam so that the
+    // elapsed time need not be waited for.
+    std::function<double()> timeOfDay_;
 
     QWidget* mainForm_;
     tk::Canvas shown_;  // the copy of a frame that the animation shows

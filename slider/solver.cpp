@@ -2,15 +2,57 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <memory>
 #include <mutex>
-#include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
+
+// The rules of moves.h in the packed form the search keeps, derived here and
+// nowhere else. The neighbours of the blank are used as moves.h gives them.
+
+// The goal test looks at cells 0 to 7: the low 32 bits of a packed board.
+constexpr std::uint64_t GoalTestMask = (std::uint64_t{1} << (4 * 8)) - 1;
+constexpr std::uint64_t GoalLowCells = PackCells(GoalCells) & GoalTestMask;
+static_assert(IsGoalCells(GoalCells) && !IsGoalCells(SwappedGoalCells));
+constexpr std::uint64_t SwappedGoalBoard = PackCells(SwappedGoalCells);
+// TileDistance by tile (row 0 unused) and cell.
+constexpr std::array<std::array<std::int8_t, 9>, 9> PackedTileDistance = [] {
+    std::array<std::array<std::int8_t, 9>, 9> table{};
+    for (int v = 1; v <= 8; ++v)
+        for (int k = 0; k < 9; ++k) table[v][k] = static_cast<std::int8_t>(TileDistance(v, k));
+    return table;
+}();
+
+// The board with the tile at cell n moved into the blank's cell.
+constexpr std::uint64_t SlidePacked(std::uint64_t board, int blank, int n) {
+    const std::uint64_t tile = (board >> (4 * n)) & 15u;
+    return (board & ~(std::uint64_t{15} << (4 * n))) | (tile << (4 * blank));
+}
+
+// A hint that a table line is wanted soon; nothing where the compiler offers none.
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+bool IsPermutation(const TCells& cells) {
+    unsigned seen = 0;
+    for (int v : cells) {
+        if (v < 0 || v > 8)
+            return false;
+        seen |= 1u << v;
+    }
+    return seen == 0x1FFu;
+}
+
+TCells Unpack(std::uint64_t packed) {
+    TCells cells{};
+    for (int i = 0; i < 9; ++i) cells[i] = static_cast<std::int32_t>((packed >> (4 * i)) & 15u);
+    return cells;
+}
 
 constexpr std::uint8_t Waiting = 0;
 constexpr std::uint8_t Expanded = 1;
@@ -22,38 +64,6 @@ constexpr std::uint64_t NoCell = 15;
 constexpr int BlankShift = 40;
 constexpr int IndexShift = 44;
 constexpr std::uint64_t BoardMask = (std::uint64_t{1} << 36) - 1;
-
-// Moves from cell a to cell b.
-constexpr std::array<std::array<std::int8_t, 9>, 9> CellDistance = [] {
-    std::array<std::array<std::int8_t, 9>, 9> table{};
-    for (int a = 0; a < 9; ++a)
-        for (int b = 0; b < 9; ++b) {
-            const int rows = a / 3 > b / 3 ? a / 3 - b / 3 : b / 3 - a / 3;
-            const int cols = a % 3 > b % 3 ? a % 3 - b % 3 : b % 3 - a % 3;
-            table[a][b] = static_cast<std::int8_t>(rows + cols);
-        }
-    return table;
-}();
-
-TMove::TCells Unpack(std::uint64_t packed) {
-    TMove::TCells cells{};
-    for (int i = 0; i < 9; ++i) cells[i] = static_cast<std::int32_t>((packed >> (4 * i)) & 15u);
-    return cells;
-}
-
-bool IsPermutation(const TMove::TCells& cells) {
-    unsigned seen = 0;
-    for (int v : cells) {
-        if (v < 0 || v > 8)
-            return false;
-        seen |= 1u << v;
-    }
-    return seen == 0x1FFu;
-}
-
-const std::uint64_t SwappedGoalCells = PackCells({1, 2, 3, 4, 5, 6, 8, 7, 0});
-// Cells 0 to 7 holding 1 to 8; cell 8 is not examined.
-constexpr std::uint64_t GoalLowCells = 0x87654321u;
 
 // Sixteen bytes: a hard search holds tens of thousands of them.
 struct Node {
@@ -95,84 +105,38 @@ bool EntryExpanded(std::uint32_t entry) {
 // Depth + Distance stays below 32 + 32.
 constexpr std::size_t BucketCount = 72;
 
-constexpr std::size_t LargePage = std::size_t{2} << 20;
-constexpr std::size_t KeyTableBytes = PositionsPerClass * sizeof(std::uint32_t);
 constexpr std::size_t BytesPerNode = sizeof(Node) + sizeof(std::int32_t);
+// With the key table, two megabytes: enough nodes for every solvable board.
+constexpr std::size_t InitialNodes =
+    ((std::size_t{2} << 20) - PositionsPerClass * sizeof(std::uint32_t)) / BytesPerNode;
 
-// The key table and the node pool in one block of memory, kept from one
-// search to the next: every search needs the whole key table and about as
-// many nodes, and a fresh page costs more to fault in than a dozen
-// expansions. Where the system offers large pages, the block is one of them
-// (two megabytes), so a first search faults once instead of hundreds of times.
-class SearchTables {
-public:
-    // Room for at least nodeCount nodes.
-    explicit SearchTables(std::size_t nodeCount) {
-        bytes_ = (KeyTableBytes + nodeCount * BytesPerNode + LargePage - 1) / LargePage * LargePage;
-        capacity_ = (bytes_ - KeyTableBytes) / BytesPerNode / 16 * 16;
-        block_ = static_cast<char*>(Allocate(bytes_));
-        keys = reinterpret_cast<std::uint32_t*>(block_);
-        next = reinterpret_cast<std::int32_t*>(block_ + KeyTableBytes);
-        nodes = reinterpret_cast<Node*>(block_ + KeyTableBytes + capacity_ * sizeof(std::int32_t));
-    }
-    ~SearchTables() { Free(block_, bytes_); }
-    SearchTables(const SearchTables&) = delete;
-    SearchTables& operator=(const SearchTables&) = delete;
+// The key table and the node pool, kept from one search to the next: every
+// search needs the whole key table and about as many nodes, and fresh memory
+// costs more to fault in than a dozen expansions. Left uninitialised, the
+// pool is faulted in only as far as a search uses it: a search fills the key
+// table before it reads it, and writes every node and link before it reads them.
+struct SearchTables {
+    explicit SearchTables(std::size_t nodeCount)
+        : capacity(nodeCount),
+          keys(std::make_unique_for_overwrite<std::uint32_t[]>(PositionsPerClass)),
+          next(std::make_unique_for_overwrite<std::int32_t[]>(nodeCount)),
+          nodes(std::make_unique_for_overwrite<Node[]>(nodeCount)) {}
 
-    std::size_t Capacity() const { return capacity_; }
-
-    // Moves the first used nodes and the key table into a block twice the size.
+    // Moves the first used nodes into a pool twice the size.
     void Grow(std::size_t used) {
-        SearchTables larger(2 * capacity_);
-        std::memcpy(larger.keys, keys, KeyTableBytes);
-        std::memcpy(larger.next, next, used * sizeof(std::int32_t));
-        std::memcpy(static_cast<void*>(larger.nodes), nodes, used * sizeof(Node));
-        std::swap(block_, larger.block_);
-        std::swap(bytes_, larger.bytes_);
-        std::swap(capacity_, larger.capacity_);
-        keys = larger.keys;
-        next = larger.next;
-        nodes = larger.nodes;
-        // larger now holds the old block and frees it.
+        auto largerNext = std::make_unique_for_overwrite<std::int32_t[]>(2 * capacity);
+        auto largerNodes = std::make_unique_for_overwrite<Node[]>(2 * capacity);
+        std::copy_n(next.get(), used, largerNext.get());
+        std::copy_n(nodes.get(), used, largerNodes.get());
+        next = std::move(largerNext);
+        nodes = std::move(largerNodes);
+        capacity *= 2;
     }
 
-    std::uint32_t* keys;  // PositionsPerClass entries, by PositionIndex
-    std::int32_t* next;   // the next node of the same open-list bucket, or -1
-    Node* nodes;
-
-private:
-    static void* Allocate(std::size_t bytes) {
-#if defined(__linux__)
-        void* mapped = mmap(nullptr, bytes + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
-        // Large pages must start on their own boundary.
-        char* start = static_cast<char*>(mapped);
-        char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + LargePage - 1) &
-                                                ~std::uintptr_t{LargePage - 1});
-        if (aligned > start)
-            munmap(start, static_cast<std::size_t>(aligned - start));
-        munmap(aligned + bytes, static_cast<std::size_t>(start + LargePage - aligned));
-#ifdef MADV_HUGEPAGE
-        madvise(aligned, bytes, MADV_HUGEPAGE);
-#endif
-        return aligned;
-#else
-        return ::operator new (bytes, std::align_val_t{64});
-#endif
-    }
-    static void Free(char* block, std::size_t bytes) {
-#if defined(__linux__)
-        munmap(block, bytes);
-#else
-        (void)bytes;
-        ::operator delete (block, std::align_val_t{64});
-#endif
-    }
-
-    char* block_ = nullptr;
-    std::size_t bytes_ = 0;
-    std::size_t capacity_ = 0;
+    std::size_t capacity;
+    std::unique_ptr<std::uint32_t[]> keys;  // by PositionIndex
+    std::unique_ptr<std::int32_t[]> next;   // the next node of the same open-list bucket, or -1
+    std::unique_ptr<Node[]> nodes;
 };
 
 // The tables of the last search, waiting for the next one. A second search
@@ -194,22 +158,22 @@ std::unique_ptr<SearchTables> AcquireTables() {
         if (idle.tables)
             return std::move(idle.tables);
     }
-    // As many nodes as fill the first large page: enough for every solvable board.
-    return std::make_unique<SearchTables>((LargePage - KeyTableBytes) / BytesPerNode);
+    return std::make_unique<SearchTables>(InitialNodes);
 }
 
 void ReleaseTables(std::unique_ptr<SearchTables> tables) {
     IdleTables& idle = Idle();
     std::lock_guard lock(idle.mutex);
-    if (!idle.tables || idle.tables->Capacity() < tables->Capacity())
+    if (!idle.tables || idle.tables->capacity < tables->capacity)
         idle.tables = std::move(tables);
 }
 
 // The open list, the expanded positions and the key table of one search.
 class AStar {
 public:
-    explicit AStar(SearchTables& tables) : t_(tables) {
-        std::memset(t_.keys, 0xFF, KeyTableBytes);
+    explicit AStar(SearchTables& tables) : t_(tables), keys_(tables.keys.get()) {
+        std::fill_n(keys_, PositionsPerClass, NoEntry);
+        Refresh();
         first_.fill(-1);
         last_.fill(-1);
     }
@@ -217,7 +181,7 @@ public:
     // The start enters without the duplicate test.
     void AddStart(const Node& start) {
         const std::int32_t node = Append(start);
-        t_.keys[start.cells >> IndexShift] = MakeEntry(node, start.depth, Waiting);
+        keys_[start.cells >> IndexShift] = MakeEntry(node, start.depth, Waiting);
     }
 
     // The first waiting node in the order of the open list, or -1 when none waits.
@@ -226,7 +190,7 @@ public:
             return -1;
         for (std::size_t f = lowest_; f < BucketCount; ++f) {
             std::int32_t h = first_[f];
-            while (h >= 0 && t_.nodes[h].state != Waiting) h = t_.next[h];
+            while (h >= 0 && nodes_[h].state != Waiting) h = next_[h];
             first_[f] = h;
             if (h >= 0) {
                 lowest_ = f;
@@ -238,9 +202,9 @@ public:
 
     // Expands head, the node Head() returned; true when a successor is the swapped goal.
     bool Expand(std::int32_t head) {
-        Node& expanded = t_.nodes[head];
+        Node& expanded = nodes_[head];
         expanded.state = Expanded;
-        first_[static_cast<std::size_t>(expanded.depth + expanded.distance)] = t_.next[head];
+        first_[static_cast<std::size_t>(expanded.depth + expanded.distance)] = next_[head];
         --open;
         ++closed;
         const auto index = static_cast<std::uint32_t>(expanded.cells >> IndexShift);
@@ -254,38 +218,38 @@ public:
         int count = 0;
         for (int k = 0; k < 4 && neighbours[k] >= 0; ++k) {
             const int n = neighbours[k];
-            const std::uint64_t tile = (board >> (4 * n)) & 15u;
-            const std::uint64_t moved = (board & ~(std::uint64_t{15} << (4 * n))) | (tile << (4 * blank));
+            const std::uint64_t moved = SlidePacked(board, blank, n);
             // Moving the blank back gives the board this one was made from,
             // which was expanded at a smaller depth: the duplicate rule would
             // drop it unseen. Only the swapped goal must still be noticed
             // there, as the start may be it.
-            if (n == cameFrom && moved != SwappedGoalCells)
+            if (n == cameFrom && moved != SwappedGoalBoard)
                 continue;
+            const auto tile = static_cast<std::size_t>((board >> (4 * n)) & 15u);
             // A sideways move keeps the tiles' order: only the blank's part of the index changes.
             const std::uint32_t successorIndex = n == blank - 1   ? index - TileOrders
                                                  : n == blank + 1 ? index + TileOrders
                                                                   : PositionIndex(moved, n);
-            __builtin_prefetch(&t_.keys[successorIndex]);
+            Prefetch(&keys_[successorIndex]);
             Node& s = successors[count++];
             s.cells = moved | static_cast<std::uint64_t>(blank) << CameFromShift |
                       static_cast<std::uint64_t>(n) << BlankShift |
                       static_cast<std::uint64_t>(successorIndex) << IndexShift;
             s.parent = head;
             s.depth = static_cast<std::int16_t>(parent.depth + 1);
-            s.distance =
-                static_cast<std::int8_t>(parent.distance - CellDistance[tile - 1][n] + CellDistance[tile - 1][blank]);
+            s.distance = static_cast<std::int8_t>(parent.distance - PackedTileDistance[tile][n] +
+                                                  PackedTileDistance[tile][blank]);
             s.state = Waiting;
         }
         // A key keeps pointing at its first expanded position, as a search of
         // the expanded list from its start would find it. (Read after the
         // successors' table lines were asked for: the misses overlap.)
-        std::uint32_t& entry = t_.keys[index];
+        std::uint32_t& entry = keys_[index];
         if (EntryNode(entry) == head || !EntryExpanded(entry))
             entry = MakeEntry(head, parent.depth, Expanded);
         bool swappedGoal = false;
         for (int i = 0; i < count; ++i) {
-            if ((successors[i].cells & BoardMask) == SwappedGoalCells)
+            if ((successors[i].cells & BoardMask) == SwappedGoalBoard)
                 swappedGoal = true;
             Offer(successors[i]);
         }
@@ -293,13 +257,13 @@ public:
         // its table line now.
         const std::int32_t following = first_[static_cast<std::size_t>(parent.depth + parent.distance)];
         if (following >= 0)
-            __builtin_prefetch(&t_.keys[t_.nodes[following].cells >> IndexShift]);
+            Prefetch(&keys_[nodes_[following].cells >> IndexShift]);
         return swappedGoal;
     }
 
-    std::uint64_t Cells(std::int32_t node) const { return t_.nodes[node].cells; }
-    std::int32_t Parent(std::int32_t node) const { return t_.nodes[node].parent; }
-    std::size_t UsedBytes() const { return KeyTableBytes + used_ * BytesPerNode; }
+    std::uint64_t Cells(std::int32_t node) const { return nodes_[node].cells; }
+    std::int32_t Parent(std::int32_t node) const { return nodes_[node].parent; }
+    std::size_t UsedBytes() const { return PositionsPerClass * sizeof(std::uint32_t) + used_ * BytesPerNode; }
 
     int open = 0;
     int closed = 0;
@@ -308,33 +272,35 @@ private:
     // The duplicate rule; returns whether s was taken.
     bool Offer(const Node& s) {
         const auto index = static_cast<std::uint32_t>(s.cells >> IndexShift);
-        const std::uint32_t entry = t_.keys[index];
+        const std::uint32_t entry = keys_[index];
         if (entry != NoEntry) {
             if (s.depth >= EntryDepth(entry))
                 return false;
             if (!EntryExpanded(entry)) {
-                t_.nodes[EntryNode(entry)].state = Dropped;
+                nodes_[EntryNode(entry)].state = Dropped;
                 --open;
             }
         }
         const std::int32_t node = Append(s);
         // An expanded position keeps the key: it is found before any waiting one.
         if (entry == NoEntry || !EntryExpanded(entry))
-            t_.keys[index] = MakeEntry(node, s.depth, Waiting);
+            keys_[index] = MakeEntry(node, s.depth, Waiting);
         return true;
     }
 
     std::int32_t Append(const Node& s) {
-        if (used_ == t_.Capacity())
+        if (used_ == capacity_) {
             t_.Grow(used_);
+            Refresh();
+        }
         const auto node = static_cast<std::int32_t>(used_++);
-        t_.nodes[node] = s;
-        t_.next[node] = -1;
+        nodes_[node] = s;
+        next_[node] = -1;
         const auto f = static_cast<std::size_t>(s.depth + s.distance);
         if (first_[f] < 0)
             first_[f] = node;
         else
-            t_.next[last_[f]] = node;
+            next_[last_[f]] = node;
         last_[f] = node;
         if (f < lowest_)
             lowest_ = f;
@@ -342,7 +308,18 @@ private:
         return node;
     }
 
+    // The node pool's place, read again whenever it grows.
+    void Refresh() {
+        next_ = t_.next.get();
+        nodes_ = t_.nodes.get();
+        capacity_ = t_.capacity;
+    }
+
     SearchTables& t_;
+    std::uint32_t* keys_;
+    std::int32_t* next_ = nullptr;
+    Node* nodes_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     // Waiting nodes by Depth + Distance, each bucket a list in insertion
     // order through next; nodes that left the open list are skipped at its head.
@@ -353,12 +330,6 @@ private:
 
 }  // namespace
 
-std::uint64_t PackCells(const TMove::TCells& cells) {
-    std::uint64_t packed = 0;
-    for (int i = 0; i < 9; ++i) packed |= static_cast<std::uint64_t>(cells[i]) << (4 * i);
-    return packed;
-}
-
 TSolver::TSolver() = default;
 
 TSolver::~TSolver() {
@@ -367,15 +338,7 @@ TSolver::~TSolver() {
 }
 
 void TSolver::SetStart(const TMove& position) {
-    StartPosition = std::make_unique<TMove>(position.Cells);
-}
-
-void TSolver::SetOnDone(std::function<void(TSolveOutcome outcome)> handler) {
-    if (!handler) {
-        SetOnTerminate(nullptr);
-        return;
-    }
-    SetOnTerminate([this, handler = std::move(handler)](tk::WorkerThread*) { handler(outcome_); });
+    StartPosition.emplace(position.Cells);
 }
 
 void TSolver::Execute() {
@@ -384,36 +347,39 @@ void TSolver::Execute() {
     // would index outside the key table, so it is refused as unsolvable.
     if (!StartPosition || !IsPermutation(StartPosition->Cells))
         return;
-    Search();
+    const TMove start = *StartPosition;
+    StartPosition.reset();
+    Search(start);
 }
 
-void TSolver::Search() {
+void TSolver::Search(const TMove& startPosition) {
     std::unique_ptr<SearchTables> tables = AcquireTables();
     AStar search(*tables);
     closedCount_ = 0;
     openCount_ = 0;
 
-    const int startBlank = StartPosition->BlankIndex();
-    const std::uint64_t startBoard = PackCells(StartPosition->Cells);
+    const int startBlank = startPosition.BlankIndex();
+    const std::uint64_t startBoard = PackCells(startPosition.Cells);
     Node start{};
     start.cells = startBoard | NoCell << CameFromShift | static_cast<std::uint64_t>(startBlank) << BlankShift |
                   static_cast<std::uint64_t>(PositionIndex(startBoard, startBlank)) << IndexShift;
     start.parent = -1;
     start.depth = 0;
-    start.distance = static_cast<std::int8_t>(StartPosition->Distance());
+    start.distance = static_cast<std::int8_t>(startPosition.Distance());
     start.state = Waiting;
     search.AddStart(start);
     openCount_ = search.open;
-    StartPosition.reset();
 
-    const std::function<void()> showProgress = [this] { ShowProgress(); };
+    // Set before the start, so the worker may read it unguarded.
+    const bool watched = static_cast<bool>(onProgress_);
+    const std::function<void()> showProgress = [this] { onProgress_(closedCount_, openCount_); };
     bool swappedGoal = false;
     std::int32_t head = search.Head();
-    while (head >= 0 && !swappedGoal && (search.Cells(head) & 0xFFFFFFFFu) != GoalLowCells && !Terminated()) {
+    while (head >= 0 && !swappedGoal && (search.Cells(head) & GoalTestMask) != GoalLowCells && !Terminated()) {
         swappedGoal = search.Expand(head);
         closedCount_ = search.closed;
         openCount_ = search.open;
-        if (ReportProgress)
+        if (watched)
             Synchronize(showProgress);
         head = search.Head();
     }
@@ -425,16 +391,10 @@ void TSolver::Search() {
         outcome_ = soBroken;
     } else if (head >= 0 && !swappedGoal) {
         outcome_ = soSolved;
-        // Every entry is a plain copy of its cells: the nodes belong to the
-        // next search once this one returns, so no entry may point at them.
+        // Plain cells: the nodes belong to the next search once this one returns.
         for (std::int32_t n = head; n >= 0 && (n == head || search.Parent(n) >= 0); n = search.Parent(n))
-            solution_.push_back(std::make_unique<TMove>(Unpack(search.Cells(n) & BoardMask)));
+            solution_.push_back(Unpack(search.Cells(n) & BoardMask));
         std::reverse(solution_.begin(), solution_.end());
     }
     ReleaseTables(std::move(tables));
-}
-
-void TSolver::ShowProgress() {
-    if (onProgress_)
-        onProgress_(closedCount_, openCount_);
 }

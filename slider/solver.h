@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <vector>
 
 enum TSolveOutcome : std::uint8_t {
@@ -15,7 +15,11 @@ enum TSolveOutcome : std::uint8_t {
 };
 
 // Boards as the search keeps them: four bits a cell, cell 0 in the low bits.
-std::uint64_t PackCells(const TMove::TCells& cells);
+constexpr std::uint64_t PackCells(const TCells& cells) {
+    std::uint64_t packed = 0;
+    for (int i = 0; i < 9; ++i) packed |= static_cast<std::uint64_t>(cells[i]) << (4 * i);
+    return packed;
+}
 
 // A move never changes the parity of the tiles' reading order (a sideways
 // move keeps the order, an upright one carries a tile past two others), so
@@ -46,32 +50,32 @@ inline std::uint32_t PositionIndex(std::uint64_t board, int blank) {
 }
 
 // An A* search for a shortest solution, run once on its own worker thread.
-// Expansion order: ascending Depth + Distance, first in first out among equal
-// sums; a successor is dropped when a position with its key and no greater
+// Expansion order: ascending depth + Distance, first in first out among equal
+// sums; a successor is dropped when a position with its cells and no greater
 // depth is known, and replaces a deeper one still waiting.
+//
+// Its completion is the worker thread's (SetOnTerminate): it runs on the
+// window thread once the search has ended, and is where Outcome and Solution
+// are read.
 class TSolver : public tk::WorkerThread {
 public:
     TSolver();
     ~TSolver() override;
 
-    // Copies the cells of position (no parent, depth 0); the caller keeps position.
+    // Copies the cells of position; the caller keeps position.
     void SetStart(const TMove& position);
 
-    // Set before Start: hand both counts to the window thread after every expansion.
-    bool ReportProgress = false;
-    // Called on the window thread, while the worker waits, with the number of
-    // positions expanded and of positions waiting; set it before Start.
+    // Set before Start. With a handler, the search hands the number of
+    // positions expanded and of positions waiting to the window thread after
+    // every expansion and waits until the handler has run there; without
+    // one, it runs through unwatched.
     void SetOnProgress(std::function<void(int expanded, int waiting)> handler) { onProgress_ = std::move(handler); }
-    // Called on the window thread once the search has ended, with its outcome;
-    // set it before Start and change it only on the window thread. None
-    // detaches it: the search then ends unheard.
-    void SetOnDone(std::function<void(TSolveOutcome outcome)> handler);
 
-    // Valid once the completion handler has run.
+    // Valid once the completion has run.
     TSolveOutcome Outcome() const { return outcome_; }
-    // The positions after the 1st, ..., n-th move; the last is the goal. A start
+    // The cells after the 1st, ..., n-th move; the last is the goal. A start
     // that is the goal gives the goal alone. Valid with Outcome.
-    const std::vector<std::unique_ptr<TMove>>& Solution() const { return solution_; }
+    const std::vector<TCells>& Solution() const { return solution_; }
 
     // Figures of the finished search, valid with Outcome: how many positions
     // were expanded and how many were still waiting when it stopped, and the
@@ -84,13 +88,12 @@ protected:
     void Execute() override;
 
 private:
-    void Search();
-    void ShowProgress();
+    void Search(const TMove& startPosition);
 
-    std::unique_ptr<TMove> StartPosition;
+    std::optional<TMove> StartPosition;
 
     TSolveOutcome outcome_ = soNoSolution;
-    std::vector<std::unique_ptr<TMove>> solution_;
+    std::vector<TCells> solution_;
     std::function<void(int expanded, int waiting)> onProgress_;
     int closedCount_ = 0;
     int openCount_ = 0;

@@ -49,35 +49,35 @@ TForm1::TForm1() {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(tk::FaceFont(QStringLiteral("Arial"), 11));
 
-    NGame = menuBar()->addMenu(QStringLiteral("&Game"));
-    NNewGame = NGame->addAction(QStringLiteral("&New Game"));
-    NNewGame->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    NSolution = menuBar()->addMenu(QStringLiteral("&Solution"));
-    progressAction = NSolution->addAction(QStringLiteral("&Progress"));
-    progressAction->setCheckable(true);
-    progressAction->setChecked(true);
-    solutionSeparator = NSolution->addSeparator();
-    NextMove = NSolution->addAction(QStringLiteral("Next &Move"));
-    NextMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    NSolve = NSolution->addAction(QStringLiteral("&Solve"));
-    NSolve->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    NAbout = menuBar()->addAction(QStringLiteral("&About"));
-    NQuit = menuBar()->addAction(QStringLiteral("&Quit"));
+    gameMenu_ = menuBar()->addMenu(QStringLiteral("&Game"));
+    newGameAction_ = gameMenu_->addAction(QStringLiteral("&New Game"));
+    newGameAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    solutionMenu_ = menuBar()->addMenu(QStringLiteral("&Solution"));
+    progressAction_ = solutionMenu_->addAction(QStringLiteral("&Progress"));
+    progressAction_->setCheckable(true);
+    progressAction_->setChecked(true);
+    solutionSeparator_ = solutionMenu_->addSeparator();
+    nextMoveAction_ = solutionMenu_->addAction(QStringLiteral("Next &Move"));
+    nextMoveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    solveAction_ = solutionMenu_->addAction(QStringLiteral("&Solve"));
+    solveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    aboutAction_ = menuBar()->addAction(QStringLiteral("&About"));
+    quitAction_ = menuBar()->addAction(QStringLiteral("&Quit"));
     // A checkable action inverts its own mark when triggered: that is the whole Progress command.
-    connect(NNewGame, &QAction::triggered, this, [this] { NNewGameClick(); });
-    connect(NextMove, &QAction::triggered, this, [this] { NextMoveClick(); });
-    connect(NSolve, &QAction::triggered, this, [this] { NSolveClick(); });
-    connect(NAbout, &QAction::triggered, this, [this] { NAboutClick(); });
-    connect(NQuit, &QAction::triggered, this, [this] { NQuitClick(); });
+    connect(newGameAction_, &QAction::triggered, this, [this] { NNewGameClick(); });
+    connect(nextMoveAction_, &QAction::triggered, this, [this] { NextMoveClick(); });
+    connect(solveAction_, &QAction::triggered, this, [this] { NSolveClick(); });
+    connect(aboutAction_, &QAction::triggered, this, [this] { NAboutClick(); });
+    connect(quitAction_, &QAction::triggered, this, [this] { NQuitClick(); });
 
-    backdrop = new QWidget(this);
-    backdrop->setFixedSize(ClientWidth, ClientHeight);
-    setCentralWidget(backdrop);
-    boardFrame = new QFrame(backdrop);
-    boardFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    boardFrame->setGeometry(8, 8, 326, 337);
+    backdrop_ = new QWidget(this);
+    backdrop_->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(backdrop_);
+    boardFrame_ = new QFrame(backdrop_);
+    boardFrame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    boardFrame_->setGeometry(8, 8, 326, 337);
     for (int k = 0; k < 9; ++k) {
-        auto* tile = new QPushButton(backdrop);
+        auto* tile = new QPushButton(backdrop_);
         tile->setObjectName(QStringLiteral("Button%1").arg(k + 1));
         tile->setGeometry(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104);
         tile->setIconSize(QSize(32, 32));
@@ -87,36 +87,45 @@ TForm1::TForm1() {
                                            .arg(k % 3 + 1));
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, tile] { TileClick(tile); });
-        Tiles[k] = tile;
+        tiles_[k] = tile;
     }
-    for (int k = 0; k + 1 < 9; ++k) setTabOrder(Tiles[k], Tiles[k + 1]);
-    statusLine = new QLabel(backdrop);
-    statusLine->setGeometry(0, 347, ClientWidth, 19);
-    statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusLine->setIndent(2);
+    for (int k = 0; k + 1 < 9; ++k) setTabOrder(tiles_[k], tiles_[k + 1]);
+    statusLine_ = new QLabel(backdrop_);
+    statusLine_->setGeometry(0, 347, ClientWidth, 19);
+    statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine_->setIndent(2);
     tk::SetFixedClientSize(this, ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 
-    replayTimer.SetEnabled(false);
-    replayTimer.SetInterval(1500);
-    replayTimer.SetOnTimer([this] { ReplayTimerTick(); });
+    replayTimer_.SetEnabled(false);
+    replayTimer_.SetInterval(1500);
+    replayTimer_.SetOnTimer([this] { ReplayTimerTick(); });
 
     // The names of the design, for tests and accessibility tools.
-    const std::pair<QObject*, QString> designNames[] = {
-        {this, QStringLiteral("Form1")},           {menuBar(), QStringLiteral("MainMenu1")},
-        {NGame, QStringLiteral("NGame")},          {NNewGame, QStringLiteral("NNewGame")},
-        {NSolution, QStringLiteral("NSolution")},  {progressAction, QStringLiteral("Progress1")},
-        {solutionSeparator, QStringLiteral("N1")}, {NextMove, QStringLiteral("NextMove")},
-        {NSolve, QStringLiteral("NSolve")},        {NAbout, QStringLiteral("NAbout")},
-        {NQuit, QStringLiteral("NQuit")},          {backdrop, QStringLiteral("Panel3")},
-        {boardFrame, QStringLiteral("Panel4")},    {statusLine, QStringLiteral("StatusBar1")}};
+    const std::pair<QObject*, QString> designNames[] = {{this, QStringLiteral("Form1")},
+                                                        {menuBar(), QStringLiteral("MainMenu1")},
+                                                        {gameMenu_, QStringLiteral("NGame")},
+                                                        {newGameAction_, QStringLiteral("NNewGame")},
+                                                        {solutionMenu_, QStringLiteral("NSolution")},
+                                                        {progressAction_, QStringLiteral("Progress1")},
+                                                        {solutionSeparator_, QStringLiteral("N1")},
+                                                        {nextMoveAction_, QStringLiteral("NextMove")},
+                                                        {solveAction_, QStringLiteral("NSolve")},
+                                                        {aboutAction_, QStringLiteral("NAbout")},
+                                                        {quitAction_, QStringLiteral("NQuit")},
+                                                        {backdrop_, QStringLiteral("Panel3")},
+                                                        {boardFrame_, QStringLiteral("Panel4")},
+                                                        {statusLine_, QStringLiteral("StatusBar1")}};
     for (const auto& [control, name] : designNames) control->setObjectName(name);
 
     for (int v = 1; v <= 8; ++v) {
-        tilePictures[v] = TransparentPicture(tk::LoadBitmapResource(v));
-        tileIcons[v] = tk::PixelArtIcon(tilePictures[v]);
+        tileIcons_[v] = tk::PixelArtIcon(TransparentPicture(tk::LoadBitmapResource(v)));
     }
     FormCreate();
-    progressForm = new TForm2(this);
+    progressForm_ = new TForm2(this);
+}
+
+TForm1::TTestSeam TForm1::TestSeam() {
+    return {replayTimer_, *solver_, haveSolution_, replayIndex_};
 }
 
 TForm1::~TForm1() {
@@ -124,14 +133,14 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    Position = std::make_unique<TMove>(TMove::TCells{8, 7, 6, 5, 4, 3, 2, 1, 0});
+    position_ = TMove(TMove::TCells{8, 7, 6, 5, 4, 3, 2, 1, 0});
     NNewGameClick();
-    Solver = std::make_unique<TSolver>();
-    HaveSolution = false;
+    solver_ = std::make_unique<TSolver>();
+    haveSolution_ = false;
 }
 
 void TForm1::SetStatus(const QString& text) {
-    statusLine->setText(text);
+    statusLine_->setText(text);
 }
 
 void TForm1::ShowPosition(const TMove& position) {
@@ -139,50 +148,49 @@ void TForm1::ShowPosition(const TMove& position) {
         const int v = position.Cells[k];
         if (v != 0) {
             if (v > 0 && v <= 8)
-                Tiles[k]->setIcon(tileIcons[v]);
-            Tiles[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
-            Tiles[k]->show();
+                tiles_[k]->setIcon(tileIcons_[v]);
+            tiles_[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
+            tiles_[k]->show();
         } else {
             // A hidden button is still in a screen reader's tree; it must not
             // go on bearing the name of the tile that left it.
-            Tiles[k]->setAccessibleName(QStringLiteral("Blank"));
-            Tiles[k]->hide();
-            Blank = k;
+            tiles_[k]->setAccessibleName(QStringLiteral("Blank"));
+            tiles_[k]->hide();
         }
     }
     if (position.IsGoal())
-        SetStatus(QStringLiteral("Position solved in %1 move(s).").arg(MoveCount));
+        SetStatus(QStringLiteral("Position solved in %1 move(s).").arg(moveCount_));
     else
-        SetStatus(QStringLiteral("Move: %1").arg(MoveCount));
+        SetStatus(QStringLiteral("Move: %1").arg(moveCount_));
 }
 
 void TForm1::SetControlsEnabled(bool enabled) {
-    NNewGame->setEnabled(enabled);
-    NSolve->setEnabled(enabled);
-    NextMove->setEnabled(enabled);
-    progressAction->setEnabled(enabled);
+    newGameAction_->setEnabled(enabled);
+    solveAction_->setEnabled(enabled);
+    nextMoveAction_->setEnabled(enabled);
+    progressAction_->setEnabled(enabled);
 }
 
 void TForm1::NNewGameClick() {
     tk::Random::Randomize();
     // A value out of range (only a scripted one can be) leaves the board as it is.
-    for (int i = 0; i < 1001; ++i) Position->Slide(tk::Random::Next(Position->SuccessorCount()));
-    MoveCount = 0;
-    ShowPosition(*Position);
-    HaveSolution = false;
+    for (int i = 0; i < 1001; ++i) position_.Slide(tk::Random::Next(position_.SuccessorCount()));
+    moveCount_ = 0;
+    ShowPosition(position_);
+    haveSolution_ = false;
 }
 
 void TForm1::NSolveClick() {
-    SolveMode = smSolve;
-    if (HaveSolution)
-        replayTimer.SetEnabled(true);
+    solveMode_ = smSolve;
+    if (haveSolution_)
+        replayTimer_.SetEnabled(true);
     else
         StartSolve();
 }
 
 void TForm1::NextMoveClick() {
-    SolveMode = smNextMove;
-    if (HaveSolution)
+    solveMode_ = smNextMove;
+    if (haveSolution_)
         ReplayTimerTick();
     else
         StartSolve();
@@ -192,35 +200,37 @@ void TForm1::StartSolve() {
     // Stopping the old solver serves its pending hand-offs, its completion
     // handler included; that handler may mark a solution as present or start
     // the replay timer, and neither may outlive the old solver.
-    Solver->Terminate();
-    Solver->WaitFor();
-    Solver = std::make_unique<TSolver>();
-    HaveSolution = false;
-    replayTimer.SetEnabled(false);
+    solver_->Terminate();
+    solver_->WaitFor();
+    solver_ = std::make_unique<TSolver>();
+    haveSolution_ = false;
+    replayTimer_.SetEnabled(false);
 
-    Solver->SetStart(*Position);
-    Solver->SetOnDone([this](TSolveOutcome outcome) { SolverDone(outcome); });
+    solver_->SetStart(position_);
+    solver_->SetOnTerminate([this](tk::WorkerThread* sender) { SolverDone(sender); });
     SetControlsEnabled(false);
     SetStatus(QStringLiteral("Please wait..."));
-    const bool progress = progressAction->isChecked();
-    progressForm->ShowSearching([this](QObject* sender) { BreakSolve(sender); }, progress);
+    const bool progress = progressAction_->isChecked();
+    progressForm_->ShowSearching([this](QObject* sender) { BreakSolve(sender); }, progress);
     if (progress)
-        Solver->SetOnProgress([this](int expanded, int waiting) { progressForm->ShowProgress(expanded, waiting); });
-    Solver->ReportProgress = progress;
-    Solver->Start();
+        solver_->SetOnProgress([this](int expanded, int waiting) { progressForm_->ShowProgress(expanded, waiting); });
+    solver_->Start();
 }
 
-void TForm1::SolverDone(TSolveOutcome outcome) {
+void TForm1::SolverDone(tk::WorkerThread*) {
+    // The completion of the current solver: a replaced one is stopped and
+    // waited for while it is still the current one.
+    const TSolveOutcome outcome = solver_->Outcome();
     SetStatus(QString());
     SetControlsEnabled(true);
-    ReplayIndex = 0;
+    replayIndex_ = 0;
     switch (outcome) {
         case soSolved:
-            HaveSolution = true;
-            if (!Solver->Solution().empty()) {
-                if (SolveMode == smSolve) {
+            haveSolution_ = true;
+            if (!solver_->Solution().empty()) {
+                if (solveMode_ == smSolve) {
                     SetControlsEnabled(false);
-                    replayTimer.SetEnabled(true);
+                    replayTimer_.SetEnabled(true);
                 } else {
                     ReplayTimerTick();
                 }
@@ -229,20 +239,20 @@ void TForm1::SolverDone(TSolveOutcome outcome) {
         case soNoSolution: SetStatus(QStringLiteral("Cannot solve position.")); break;
         case soBroken: SetStatus(QStringLiteral("Break requested.")); break;
     }
-    progressForm->ShowDone();
+    progressForm_->ShowDone();
 }
 
 void TForm1::ReplayTimerTick() {
-    const auto& solution = Solver->Solution();
+    const auto& solution = solver_->Solution();
     const int n = static_cast<int>(solution.size());
-    if (ReplayIndex < n) {
-        Position = std::make_unique<TMove>(solution[ReplayIndex]->Cells);
-        ShowPosition(*Position);
-        SetStatus(QStringLiteral("%1/%2").arg(ReplayIndex + 1).arg(n));
-        ++ReplayIndex;
+    if (replayIndex_ < n) {
+        position_ = TMove(solution[replayIndex_]);
+        ShowPosition(position_);
+        SetStatus(QStringLiteral("%1/%2").arg(replayIndex_ + 1).arg(n));
+        ++replayIndex_;
     }
-    if (ReplayIndex >= n) {
-        replayTimer.SetEnabled(false);
+    if (replayIndex_ >= n) {
+        replayTimer_.SetEnabled(false);
         SetControlsEnabled(true);
     }
 }
@@ -250,28 +260,27 @@ void TForm1::ReplayTimerTick() {
 bool TForm1::FormKeyPress(QChar key) {
     if (key.unicode() != 27)
         return false;
-    replayTimer.SetEnabled(false);
+    replayTimer_.SetEnabled(false);
     SetControlsEnabled(true);
     return true;
 }
 
 void TForm1::BreakSolve(QObject*) {
-    if (Solver->Terminated())
+    if (solver_->Terminated())
         return;
-    Solver->Terminate();
-    HaveSolution = false;
+    solver_->Terminate();
+    haveSolution_ = false;
     SetControlsEnabled(true);
     SetStatus(QStringLiteral("Break requested."));
 }
 
 void TForm1::TileClick(QPushButton* sender) {
     const int t = sender->property("Tag").toInt();
-    if (!Position->SlideTile(t))
+    if (!position_.SlideTile(t))
         return;
-    Blank = t;
-    ++MoveCount;
-    ShowPosition(*Position);
-    HaveSolution = false;
+    ++moveCount_;
+    ShowPosition(position_);
+    haveSolution_ = false;
 }
 
 void TForm1::NAboutClick() {
@@ -283,12 +292,12 @@ void TForm1::NQuitClick() {
 }
 
 void TForm1::AbandonSolver() {
-    if (!Solver)
+    if (!solver_)
         return;
     // The window is going away: the search ends without its completion handler.
-    Solver->SetOnDone(nullptr);
-    Solver->Terminate();
-    Solver->WaitFor();
+    solver_->SetOnTerminate(nullptr);
+    solver_->Terminate();
+    solver_->WaitFor();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -301,7 +310,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    replayTimer.SetEnabled(false);
+    replayTimer_.SetEnabled(false);
     AbandonSolver();
     QMainWindow::closeEvent(event);
 }

@@ -6,6 +6,8 @@
 // the mode in which BM_FirstSolveInProcess starts this program again.
 
 #include "ListSolver.h"
+#include "Positions.h"
+#include "Random.h"
 #include "progress.h"
 #include "solver.h"
 #include "spuzz.h"
@@ -16,6 +18,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <atomic>
@@ -192,9 +195,8 @@ double SolveServedByEventLoop(const TMove::TCells& cells, TForm2* progress, int*
     solver.SetStart(TMove(cells));
     if (progress)
         solver.SetOnProgress([progress](int expanded, int waiting) { progress->ShowProgress(expanded, waiting); });
-    solver.ReportProgress = progress != nullptr;
     bool done = false;
-    solver.SetOnDone([&](TSolveOutcome) { done = true; });
+    solver.SetOnTerminate([&](tk::WorkerThread*) { done = true; });
     const auto start = Clock::now();
     solver.Start();
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -219,7 +221,7 @@ void BM_Solve31aWithProgress(benchmark::State& state) {
             state.SkipWithError("not solved");
             break;
         }
-        if (form2.expandedCountLabel->text() != QString::number(expansions)) {
+        if (form2.findChild<QLabel*>(QStringLiteral("Label5"))->text() != QString::number(expansions)) {
             state.SkipWithError("the label does not show the count");
             break;
         }
@@ -260,9 +262,15 @@ public:
 // or without (then the window thread only waits, and the figure is what the
 // machine itself adds).
 void InputLatency(benchmark::State& state, bool progress) {
+    // The first new game walks the board to the hard one.
+    tk::Random::Script(ShuffleDrawsBetween(TMove::TCells{8, 7, 6, 5, 4, 3, 2, 1, 0}, Hard31a));
     TForm1 form;
-    TForm2& form2 = *form.progressForm;
-    form.progressAction->setChecked(progress);
+    const QLabel* expandedCount = form.findChild<QLabel*>(QStringLiteral("Label5"));
+    form.findChild<QAction*>(QStringLiteral("Progress1"))->setChecked(progress);
+    QAction* solve = form.findChild<QAction*>(QStringLiteral("NSolve"));
+    // The blank of Hard31a is at cell 7; the tile above it, at cell 4, slides down and back.
+    QPushButton* above = form.findChild<QPushButton*>(QStringLiteral("Button5"));
+    QPushButton* blank = form.findChild<QPushButton*>(QStringLiteral("Button8"));
     form.show();
     // Made here, not by the first event of the input thread.
     QInputDevice::primaryKeyboard();
@@ -272,13 +280,14 @@ void InputLatency(benchmark::State& state, bool progress) {
     std::size_t posted = 0;
     // One round of the search with input, as the loop below runs it.
     const auto round = [&] {
-        form.Position = std::make_unique<TMove>(Hard31a);
-        form.ShowPosition(*form.Position);
-        form.HaveSolution = false;
+        // A player's two moves, which leave the board as it was, drop the last solution.
+        above->click();
+        blank->click();
+        const TSolver* previous = &form.TestSeam().solver;
         std::atomic<bool> stop{false};
         std::atomic<std::size_t> count{0};
         const auto start = Clock::now();
-        form.NSolve->trigger();
+        solve->trigger();
         std::thread input([&] {
             while (!stop.load()) {
                 QCoreApplication::postEvent(&form, new TimedKeyEvent);
@@ -286,19 +295,21 @@ void InputLatency(benchmark::State& state, bool progress) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
-        while (!form.Solver->Finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        TSolver& solver = form.TestSeam().solver;
+        const bool started = &solver != previous;
+        while (!solver.Finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         solving += Seconds(Clock::now() - start);
         stop = true;
         input.join();
         posted += count.load();
         while (probe.latencies.size() < posted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (form.Solver->Outcome() != soSolved || (progress && form2.expandedCountLabel->text().isEmpty())) {
+        if (!started || solver.Outcome() != soSolved || (progress && expandedCount->text().isEmpty()))
             return false;
-        }
-        // No replay: the next round starts from the board again.
-        form.replayTimer.SetEnabled(false);
-        form.SetControlsEnabled(true);
-        return true;
+        // No replay: Esc stops it, and the next round starts from the board again.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QCoreApplication::sendEvent(&form, &escape);
+        // No step was shown: the blank is where the hard board has it.
+        return blank->isHidden();
     };
     // The first show and paint of the windows (fonts, caches) is start-up, not search.
     round();
@@ -407,8 +418,7 @@ void LiteralLists(benchmark::State& state, const TMove::TCells& cells) {
     DirectSolver fast;
     fast.SetStart(TMove(cells));
     fast.Execute();
-    std::vector<TMove::TCells> fastSolution;
-    for (const auto& m : fast.Solution()) fastSolution.push_back(m->Cells);
+    const std::vector<TCells> fastSolution = fast.Solution();
     int expansions = 0;
     for (auto _ : state) {
         ListSolver solver{TMove(cells)};

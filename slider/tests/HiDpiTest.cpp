@@ -23,10 +23,13 @@ TEST(HiDpi, SliderTilesAreDoubledByWholePixels) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (int k = 0; k < 9; ++k) {
-        if (form.Tiles[k]->isHidden())
+        const QPushButton* tile = form.findChild<QWidget*>(QStringLiteral("Panel3"))
+                                      ->findChild<QPushButton*>(QStringLiteral("Button%1").arg(k + 1));
+        ASSERT_NE(tile, nullptr) << k;
+        if (tile->isHidden())
             continue;
-        EXPECT_EQ(form.Tiles[k]->size(), QSize(104, 104));
-        const QImage big = form.Tiles[k]->icon().pixmap(QSize(32, 32), 2.0).toImage();
+        EXPECT_EQ(tile->size(), QSize(104, 104));
+        const QImage big = tile->icon().pixmap(QSize(32, 32), 2.0).toImage();
         ASSERT_EQ(big.size(), QSize(64, 64)) << "tile " << k;
         for (int y = 0; y < 64; y += 2)
             for (int x = 0; x < 64; x += 2) {

@@ -2,65 +2,57 @@
 
 #include <algorithm>
 
-ListSolver::~ListSolver() {
-    for (TMove* m : open_) delete m;
-    for (TMove* m : closed_) delete m;
-}
-
-TMove* ListSolver::FindKey(std::int32_t key, bool* inOpen) {
-    TMove* found = nullptr;
+ListSolver::Node* ListSolver::Find(const TCells& cells, bool* inOpen) {
+    Node* found = nullptr;
     *inOpen = false;
-    for (TMove* m : open_) {
-        if (m->Key() == key) {
-            found = m;
+    for (const auto& m : open_) {
+        if (m->position.Cells == cells) {
+            found = m.get();
             *inOpen = true;
             break;
         }
     }
-    for (TMove* m : closed_) {
-        if (m->Key() == key) {
+    for (const auto& m : closed_) {
+        if (m->position.Cells == cells) {
             *inOpen = false;
-            return m;
+            return m.get();
         }
     }
     return found;
 }
 
-bool ListSolver::AddToOpen(TMove* s) {
+bool ListSolver::AddToOpen(std::unique_ptr<Node>& s) {
     bool inOpen = false;
-    if (TMove* f = FindKey(s->Key(), &inOpen)) {
-        if (s->Depth >= f->Depth)
+    if (Node* f = Find(s->position.Cells, &inOpen)) {
+        if (s->depth >= f->depth)
             return false;
-        if (inOpen) {
-            open_.remove(f);
-            delete f;
-        }
+        if (inOpen)
+            open_.remove_if([f](const std::unique_ptr<Node>& m) { return m.get() == f; });
     }
-    const int a = s->Distance() + s->Depth;
+    const int a = s->position.Distance() + s->depth;
     auto it = open_.begin();
-    while (it != open_.end() && (*it)->Distance() + (*it)->Depth <= a) ++it;
-    open_.insert(it, s);
+    while (it != open_.end() && (*it)->position.Distance() + (*it)->depth <= a) ++it;
+    open_.insert(it, std::move(s));
     return true;
 }
 
 void ListSolver::Run() {
     outcome = soNoSolution;
-    open_.push_back(new TMove(start_.Cells));
+    open_.push_back(std::make_unique<Node>(Node{start_, nullptr, 0}));
     bool swapped = false;
     bool first = true;
-    while (!open_.empty() && !swapped && !open_.front()->IsGoal()) {
-        TMove* m = open_.front();
-        open_.pop_front();
-        closed_.push_back(m);
-        for (int i = 0; i < m->SuccessorCount(); ++i) {
-            std::unique_ptr<TMove> s = m->Successor(i);
-            if (s->Key() == SwappedGoalKey)
+    while (!open_.empty() && !swapped && !open_.front()->position.IsGoal()) {
+        closed_.splice(closed_.end(), open_, open_.begin());
+        const Node* m = closed_.back().get();
+        for (int i = 0; i < m->position.SuccessorCount(); ++i) {
+            auto s = std::make_unique<Node>(Node{m->position, m, m->depth + 1});
+            s->position.Slide(i);
+            if (s->position.Cells == SwappedGoalCells)
                 swapped = true;
-            if (AddToOpen(s.get()))
-                s.release();
+            AddToOpen(s);
         }
         if (first) {
-            for (TMove* o : open_) openKeysAfterFirstExpansion.push_back(o->Key());
+            for (const auto& o : open_) openAfterFirstExpansion.push_back(o->position.Cells);
             first = false;
         }
     }
@@ -68,9 +60,9 @@ void ListSolver::Run() {
     openCount = static_cast<int>(open_.size());
     if (!open_.empty() && !swapped) {
         outcome = soSolved;
-        TMove* goal = open_.front();
-        solution.push_back(goal->Cells);
-        for (const TMove* p = goal->Parent; p && p->Parent; p = p->Parent) solution.push_back(p->Cells);
+        const Node* goal = open_.front().get();
+        solution.push_back(goal->position.Cells);
+        for (const Node* p = goal->parent; p && p->parent; p = p->parent) solution.push_back(p->position.Cells);
         std::reverse(solution.begin(), solution.end());
     }
 }

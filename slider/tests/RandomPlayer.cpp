@@ -9,7 +9,10 @@
 #include "RandomPlayer.h"
 #include "Positions.h"
 #include "Random.h"
+#include "Resources.h"
+#include "TilePicture.h"
 #include "UnitFormAbout.h"
+#include "Widgets.h"
 #include "WorkerThread.h"
 #include "progress.h"
 #include "spuzz.h"
@@ -24,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 
@@ -40,10 +45,18 @@ public:
 
     void Create() {
         form_ = new TForm1;
-        form2_ = form_->progressForm;
+        form2_ = form_->findChild<TForm2*>(QStringLiteral("Form2"));
         form_->show();
         form_->activateWindow();
     }
+
+    QAction* Command(const char* name) const { return form_->findChild<QAction*>(QString::fromLatin1(name)); }
+    // The progress window's button bears a tile's design name too: tiles are looked for on the backdrop.
+    QPushButton* Tile(int k) const {
+        return form_->findChild<QWidget*>(QStringLiteral("Panel3"))
+            ->findChild<QPushButton*>(QStringLiteral("Button%1").arg(k + 1));
+    }
+    QPushButton* ProgressButton() const { return form2_->findChild<QPushButton*>(QStringLiteral("Button1")); }
 
     int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 
@@ -53,9 +66,9 @@ public:
             case 0:
             case 1: {
                 const int k = Pick(9);
-                if (!form_->Tiles[k]->isVisible())
+                if (!Tile(k)->isVisible())
                     return "click on the blank";
-                QTest::mouseClick(form_->Tiles[k], Qt::LeftButton);
+                QTest::mouseClick(Tile(k), Qt::LeftButton);
                 return "click tile " + std::to_string(k);
             }
             case 2: {
@@ -68,25 +81,25 @@ public:
                 QTest::keyClick(target, key);
                 return "key " + std::to_string(key);
             }
-            case 3: form_->NNewGame->trigger(); return "New Game";
-            case 4: form_->progressAction->trigger(); return "Progress";
-            case 5: form_->NextMove->trigger(); return "Next Move";
-            case 6: form_->NSolve->trigger(); return "Solve";
+            case 3: Command("NNewGame")->trigger(); return "New Game";
+            case 4: Command("Progress1")->trigger(); return "Progress";
+            case 5: Command("NextMove")->trigger(); return "Next Move";
+            case 6: Command("NSolve")->trigger(); return "Solve";
             case 7:
             case 8:
-                if (!form_->replayTimer.Enabled())
+                if (!form_->TestSeam().replayTimer.Enabled())
                     return "replay timer off";
-                form_->replayTimer.Fire();
+                form_->TestSeam().replayTimer.Fire();
                 return "replay tick";
             case 9:
-                if (!form2_->animationTimer.Enabled())
+                if (!form2_->TestSeam().animationTimer.Enabled())
                     return "animation timer off";
-                form2_->animationTimer.Fire();
+                form2_->TestSeam().animationTimer.Fire();
                 return "animation tick";
             case 10:
                 if (!form2_->isVisible())
                     return "progress window hidden";
-                QTest::mouseClick(form2_->cancelButton, Qt::LeftButton);
+                QTest::mouseClick(ProgressButton(), Qt::LeftButton);
                 return "progress button";
             case 11:
             case 12:
@@ -94,7 +107,7 @@ public:
                 return "served " + std::to_string(tk::ServeWindowThreadQueue());
             case 13:
                 if (Pick(4) == 0) {
-                    form_->Solver->WaitFor();
+                    form_->TestSeam().solver.WaitFor();
                     return "wait for the solver";
                 }
                 QCoreApplication::processEvents();
@@ -106,12 +119,12 @@ public:
                     if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget()))
                         about->CloseButtonClick();
                 });
-                form_->NAbout->trigger();
+                Command("NAbout")->trigger();
                 return "About";
             default:
                 if (Pick(40) != 0)
                     return "no Quit";
-                form_->NQuit->trigger();
+                Command("NQuit")->trigger();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 EXPECT_TRUE(form_.isNull()) << "Quit frees the window";
                 Create();
@@ -120,52 +133,64 @@ public:
     }
 
     void CheckInvariants() {
-        const TMove& p = *form_->Position;
+        // The board as the tiles show it: each named after its number, the blank's button "Blank" and hidden.
+        TMove::TCells cells{};
+        for (int k = 0; k < 9; ++k) {
+            const QString name = Tile(k)->accessibleName();
+            cells[k] = name == QStringLiteral("Blank") ? 0 : name.mid(5).toInt();
+        }
         std::array<int, 9> seen{};
-        for (int v : p.Cells) {
-            ASSERT_TRUE(v >= 0 && v <= 8) << Text(p.Cells);
-            ASSERT_EQ(seen[v]++, 0) << "not a permutation: " << Text(p.Cells);
+        for (int v : cells) {
+            ASSERT_TRUE(v >= 0 && v <= 8) << Text(cells);
+            ASSERT_EQ(seen[v]++, 0) << "not a permutation: " << Text(cells);
         }
         int inversions = 0;
         for (int i = 0; i < 9; ++i)
-            for (int j = i + 1; j < 9; ++j) inversions += p.Cells[i] && p.Cells[j] && p.Cells[i] > p.Cells[j];
-        ASSERT_EQ(inversions % 2, 0) << "the board left the goal's class: " << Text(p.Cells);
-        ASSERT_EQ(p.Cells[form_->Blank], 0);
+            for (int j = i + 1; j < 9; ++j) inversions += cells[i] && cells[j] && cells[i] > cells[j];
+        ASSERT_EQ(inversions % 2, 0) << "the board left the goal's class: " << Text(cells);
         for (int k = 0; k < 9; ++k) {
-            const int v = p.Cells[k];
-            ASSERT_EQ(form_->Tiles[k]->isVisibleTo(form_->backdrop), v != 0) << "tile " << k;
+            const int v = cells[k];
+            ASSERT_EQ(Tile(k)->isVisibleTo(form_), v != 0) << "tile " << k;
             if (v != 0) {
-                ASSERT_EQ(form_->Tiles[k]->icon().pixmap(32, 32).toImage(), form_->tilePictures[v].toImage())
-                    << "picture of tile " << k;
+                // Each icon is compared with its picture once, then known by its key.
+                const QIcon icon = Tile(k)->icon();
+                const auto known = iconTiles_.find(icon.cacheKey());
+                if (known == iconTiles_.end()) {
+                    ASSERT_TRUE(ShowsTilePicture(icon, v)) << "picture of tile " << k;
+                    iconTiles_[icon.cacheKey()] = v;
+                } else {
+                    ASSERT_EQ(known->second, v) << "picture of tile " << k;
+                }
             }
         }
         // The four commands switch together.
-        const bool enabled = form_->NNewGame->isEnabled();
-        ASSERT_EQ(form_->NSolve->isEnabled(), enabled);
-        ASSERT_EQ(form_->NextMove->isEnabled(), enabled);
-        ASSERT_EQ(form_->progressAction->isEnabled(), enabled);
-        ASSERT_TRUE(form_->NAbout->isEnabled() && form_->NQuit->isEnabled());
+        const bool enabled = Command("NNewGame")->isEnabled();
+        ASSERT_EQ(Command("NSolve")->isEnabled(), enabled);
+        ASSERT_EQ(Command("NextMove")->isEnabled(), enabled);
+        ASSERT_EQ(Command("Progress1")->isEnabled(), enabled);
+        ASSERT_TRUE(Command("NAbout")->isEnabled() && Command("NQuit")->isEnabled());
         // Nothing reads a solver's results while its worker runs.
-        const bool running = form_->Solver->Started() && !form_->Solver->Finished();
+        const TForm1::TTestSeam seam = form_->TestSeam();
+        const bool running = seam.solver.Started() && !seam.solver.Finished();
         if (running) {
-            ASSERT_FALSE(form_->replayTimer.Enabled()) << "replay timer during a search";
-            ASSERT_FALSE(form_->HaveSolution) << "solution marked while searching";
+            ASSERT_FALSE(seam.replayTimer.Enabled()) << "replay timer during a search";
+            ASSERT_FALSE(seam.haveSolution) << "solution marked while searching";
         }
-        if (form_->HaveSolution) {
-            ASSERT_EQ(form_->Solver->Outcome(), soSolved);
+        if (seam.haveSolution) {
+            ASSERT_EQ(seam.solver.Outcome(), soSolved);
         }
-        if (!running && form_->Solver->Started()) {
-            ASSERT_NE(form_->Solver->Outcome(), soNoSolution) << "every board can reach the goal";
+        if (!running && seam.solver.Started()) {
+            ASSERT_NE(seam.solver.Outcome(), soNoSolution) << "every board can reach the goal";
         }
         // The index belongs to the finished solver's list (a new search sets it when it ends).
         if (!running) {
-            const int n = static_cast<int>(form_->Solver->Solution().size());
-            ASSERT_TRUE(form_->ReplayIndex >= 0 && form_->ReplayIndex <= n) << form_->ReplayIndex << " of " << n;
+            const int n = static_cast<int>(seam.solver.Solution().size());
+            ASSERT_TRUE(seam.replayIndex >= 0 && seam.replayIndex <= n) << seam.replayIndex << " of " << n;
         }
         static const QRegularExpression status(
             QStringLiteral("^(Move: \\d+|Position solved in \\d+ move\\(s\\)\\.|Please wait\\.\\.\\.|"
                            "\\d+/\\d+|Break requested\\.|)$"));
-        const QString text = form_->statusLine->text();
+        const QString text = form_->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text();
         ASSERT_TRUE(status.match(text).hasMatch()) << text.toStdString();
         const QRegularExpressionMatch step = QRegularExpression(QStringLiteral("^(\\d+)/(\\d+)$")).match(text);
         if (step.hasMatch()) {
@@ -173,12 +198,23 @@ public:
             ASSERT_LE(step.captured(1).toInt(), step.captured(2).toInt());
         }
         // The progress window's button tells whether it is animating.
-        ASSERT_EQ(form2_->cancelButton->text() == QStringLiteral("Cancel"), form2_->animationTimer.Enabled());
-        ASSERT_TRUE(form2_->FrameIndex >= 1 && form2_->FrameIndex <= 8);
+        ASSERT_EQ(ProgressButton()->text() == QStringLiteral("Cancel"), form2_->TestSeam().animationTimer.Enabled());
+        // The animation shows one of its eight frames, once it has shown any.
+        if (const tk::Canvas* shown = form2_->findChild<tk::ImageView*>(QStringLiteral("Image1"))->GetCanvas()) {
+            ASSERT_TRUE(std::any_of(frames_.begin(), frames_.end(),
+                                    [&](const QImage& frame) { return frame == shown->Image(); }));
+        }
     }
 
 private:
     std::mt19937_64 rng_;
+    // Tile numbers by the key of the icon that was found to show them.
+    std::map<qint64, int> iconTiles_;
+    const std::array<QImage, 8> frames_ = [] {
+        std::array<QImage, 8> frames;
+        for (int i = 0; i < 8; ++i) frames[i] = tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i + 1)).Image();
+        return frames;
+    }();
     QPointer<TForm1> form_;
     TForm2* form2_ = nullptr;
 };

@@ -20,12 +20,6 @@ public:
     using TSolver::Execute;
 };
 
-std::vector<TMove::TCells> SolutionCells(const TSolver& s) {
-    std::vector<TMove::TCells> cells;
-    for (const auto& m : s.Solution()) cells.push_back(m->Cells);
-    return cells;
-}
-
 // Plays the solution from start: every entry must be one legal move from the
 // previous board, and the last the goal.
 void ExpectLegalPath(const TMove::TCells& start, const std::vector<TMove::TCells>& path) {
@@ -37,7 +31,11 @@ void ExpectLegalPath(const TMove::TCells& start, const std::vector<TMove::TCells
     }
     for (const auto& next : path) {
         bool legal = false;
-        for (int i = 0; i < current.SuccessorCount(); ++i) legal = legal || current.Successor(i)->Cells == next;
+        for (int i = 0; i < current.SuccessorCount(); ++i) {
+            TMove moved = current;
+            moved.Slide(i);
+            legal = legal || moved.Cells == next;
+        }
         ASSERT_TRUE(legal) << Text(current.Cells) << " -> " << Text(next);
         current = TMove(next);
     }
@@ -60,8 +58,9 @@ TEST_P(SolverCases, OutcomeSolutionAndListSizes) {
     TSolver solver;
     solver.SetStart(TMove(Cells(c.start)));
     int completions = 0;
-    solver.SetOnDone([&](TSolveOutcome outcome) {
-        EXPECT_EQ(outcome, c.outcome);
+    solver.SetOnTerminate([&](tk::WorkerThread* sender) {
+        EXPECT_EQ(sender, &solver);
+        EXPECT_EQ(solver.Outcome(), c.outcome);
         ++completions;
     });
     solver.Start();
@@ -71,7 +70,7 @@ TEST_P(SolverCases, OutcomeSolutionAndListSizes) {
     EXPECT_EQ(solver.ClosedCount(), c.closed);
     EXPECT_EQ(solver.OpenCount(), c.open);
     std::vector<std::string> got;
-    for (const auto& m : solver.Solution()) got.push_back(Text(m->Cells));
+    for (const auto& cells : solver.Solution()) got.push_back(Text(cells));
     EXPECT_EQ(got, std::vector<std::string>(c.solution.begin(), c.solution.end()));
 
     ListSolver reference{TMove(Cells(c.start))};
@@ -79,7 +78,7 @@ TEST_P(SolverCases, OutcomeSolutionAndListSizes) {
     EXPECT_EQ(reference.outcome, c.outcome);
     EXPECT_EQ(reference.closedCount, c.closed);
     EXPECT_EQ(reference.openCount, c.open);
-    EXPECT_EQ(reference.solution, SolutionCells(solver));
+    EXPECT_EQ(reference.solution, solver.Solution());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,15 +99,15 @@ TEST(Solver, FirstExpansionOrdersTheOpenListByEstimateThenArrival) {
     // Literal list: goal (sum 1) first, then up (sum 3) and left (sum 3) in that order.
     ListSolver reference{TMove(Cells("1 2 3 / 4 5 6 / 7 _ 8"))};
     reference.Run();
-    const std::vector<std::int32_t> expected = {123456780, 123406758, 123456078};
-    EXPECT_EQ(reference.openKeysAfterFirstExpansion, expected);
+    const std::vector<TCells> expected = {GoalCells, Cells("1 2 3 / 4 _ 6 / 7 5 8"), Cells("1 2 3 / 4 5 6 / _ 7 8")};
+    EXPECT_EQ(reference.openAfterFirstExpansion, expected);
 }
 
 TEST(Solver, NoStartPositionGivesNoSolutionAtOnce) {
     TSolver solver;
     bool done = false;
-    solver.SetOnDone([&](TSolveOutcome outcome) {
-        EXPECT_EQ(outcome, soNoSolution);
+    solver.SetOnTerminate([&](tk::WorkerThread*) {
+        EXPECT_EQ(solver.Outcome(), soNoSolution);
         done = true;
     });
     solver.Start();
@@ -129,8 +128,7 @@ TEST(Solver, AgreesWithTheLiteralListSearch) {
         const bool otherClass = n % 4 == 3;
         TMove board(Cells(otherClass ? "1 2 3 / 4 5 6 / 8 7 _" : "1 2 3 / 4 5 6 / 7 8 _"));
         const int walk = static_cast<int>(rng() % (otherClass ? 24 : 50));
-        for (int i = 0; i < walk; ++i)
-            board = TMove(board.Successor(static_cast<int>(rng() % board.SuccessorCount()))->Cells);
+        for (int i = 0; i < walk; ++i) board.Slide(static_cast<int>(rng() % board.SuccessorCount()));
         SCOPED_TRACE(Text(board.Cells));
         DirectSolver fast;
         fast.SetStart(board);
@@ -140,7 +138,7 @@ TEST(Solver, AgreesWithTheLiteralListSearch) {
         ASSERT_EQ(fast.Outcome(), reference.outcome);
         ASSERT_EQ(fast.ClosedCount(), reference.closedCount);
         ASSERT_EQ(fast.OpenCount(), reference.openCount);
-        ASSERT_EQ(SolutionCells(fast), reference.solution);
+        ASSERT_EQ(fast.Solution(), reference.solution);
         if (otherClass) {
             EXPECT_EQ(fast.Outcome(), soNoSolution);
             EXPECT_TRUE(fast.Solution().empty());
@@ -207,7 +205,7 @@ TEST(Solver, SearchesRunningAtOnceKeepApart) {
             EXPECT_EQ(solvers[i]->Outcome(), reference.outcome);
             EXPECT_EQ(solvers[i]->ClosedCount(), reference.closedCount);
             EXPECT_EQ(solvers[i]->OpenCount(), reference.openCount);
-            EXPECT_EQ(SolutionCells(*solvers[i]), reference.solution);
+            EXPECT_EQ(solvers[i]->Solution(), reference.solution);
         }
     }
 }
@@ -221,7 +219,6 @@ TEST(Solver, ProgressIsHandedOverAfterEveryExpansion) {
         EXPECT_EQ(std::this_thread::get_id(), windowThread);
         reports.emplace_back(expanded, waiting);
     });
-    solver.ReportProgress = true;
     solver.Start();
     solver.WaitFor();
     ASSERT_EQ(solver.Outcome(), soSolved);
@@ -236,8 +233,26 @@ TEST(Solver, ProgressIsHandedOverAfterEveryExpansion) {
         waiting = reports[i].second;
     }
     EXPECT_EQ(reports.back().second, solver.OpenCount());
-    ExpectLegalPath(Cells("4 1 3 / 7 2 6 / _ 5 8"), SolutionCells(solver));
+    ExpectLegalPath(Cells("4 1 3 / 7 2 6 / _ 5 8"), solver.Solution());
     EXPECT_EQ(solver.Solution().size(), 6u);
+}
+
+// Progress has one switch, its handler: without one the worker hands over
+// nothing but its completion.
+TEST(Solver, WithoutAProgressHandlerOnlyTheCompletionIsHandedOver) {
+    TSolver solver;
+    solver.SetStart(TMove(Cells("8 6 7 / 2 5 4 / 3 _ 1")));
+    int completions = 0;
+    solver.SetOnTerminate([&](tk::WorkerThread*) { ++completions; });
+    solver.Start();
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (tk::PendingWindowThreadCalls() == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100us);
+    EXPECT_EQ(tk::ServeWindowThreadQueue(), 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(solver.Finished());
+    EXPECT_EQ(solver.Outcome(), soSolved);
+    EXPECT_EQ(solver.Solution().size(), 31u);
 }
 
 struct BreakCase {
@@ -256,7 +271,6 @@ TEST_P(SolverBreak, TerminationRequestBreaksOffAtTheNextLoopTest) {
         if (++reports == c.breakAfter)
             solver.Terminate();
     });
-    solver.ReportProgress = true;
     solver.Start();
     solver.WaitFor();
     EXPECT_EQ(solver.Outcome(), soBroken);
@@ -277,10 +291,10 @@ TEST(Solver, DestroyingARunningSolverStopsItAndRunsItsCompletionDuringTheWait) {
     {
         TSolver solver;
         solver.SetStart(TMove(Cells("8 6 7 / 2 5 4 / 3 _ 1")));
-        solver.ReportProgress = true;
-        solver.SetOnDone([&](TSolveOutcome o) {
+        solver.SetOnProgress([](int, int) {});
+        solver.SetOnTerminate([&](tk::WorkerThread*) {
             ++completions;
-            outcome = o;
+            outcome = solver.Outcome();
         });
         solver.Start();
         // The worker blocks in its first hand-off, which nobody serves before destruction.
@@ -299,7 +313,7 @@ TEST(Solver, DestroyingANeverStartedSolverRunsNoSearch) {
     {
         TSolver solver;
         solver.SetStart(TMove(Cells("1 2 3 / 4 5 6 / 7 _ 8")));
-        solver.SetOnDone([&](TSolveOutcome) { called = true; });
+        solver.SetOnTerminate([&](tk::WorkerThread*) { called = true; });
     }
     EXPECT_FALSE(called);
     EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
@@ -322,12 +336,12 @@ TEST(Solver, RandomTerminationLeavesConsistentResults) {
         {
             TSolver solver;
             solver.SetStart(TMove(start));
-            solver.ReportProgress = rng() % 2 == 0;
-            solver.SetOnProgress([](int, int) {});
-            solver.SetOnDone([&](TSolveOutcome o) {
+            if (rng() % 2 == 0)
+                solver.SetOnProgress([](int, int) {});
+            solver.SetOnTerminate([&](tk::WorkerThread*) {
                 ++completions;
-                outcome = o;
-                solution = SolutionCells(solver);
+                outcome = solver.Outcome();
+                solution = solver.Solution();
             });
             solver.Start();
             const auto pause = std::chrono::microseconds(rng() % 3000);

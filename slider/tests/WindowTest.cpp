@@ -1,5 +1,7 @@
 #include "Positions.h"
 #include "Random.h"
+#include "Resources.h"
+#include "TilePicture.h"
 #include "UnitFormAbout.h"
 #include "Widgets.h"
 #include "WorkerThread.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -49,8 +52,9 @@ class SliderWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         form_ = new TForm1;
-        form2_ = form_->progressForm;
-        form2_->timeOfDay = [this] { return clock_; };
+        form2_ = form_->findChild<TForm2*>(QStringLiteral("Form2"));
+        ASSERT_NE(form2_, nullptr);
+        form2_->TestSeam().timeOfDay = [this] { return clock_; };
     }
     void TearDown() override {
         if (form_)
@@ -58,21 +62,67 @@ protected:
         tk::ServeWindowThreadQueue();
     }
 
-    // Puts a board on the window as a new game would, with a chosen move count.
-    void SetBoard(const char* text, int moves = 0) {
-        form_->Position = std::make_unique<TMove>(Cells(text));
-        form_->MoveCount = moves;
-        form_->ShowPosition(*form_->Position);
-        form_->HaveSolution = false;
+    QAction* Command(const char* name) const { return form_->findChild<QAction*>(QString::fromLatin1(name)); }
+    QMenu* Menu(const char* name) const { return form_->findChild<QMenu*>(QString::fromLatin1(name)); }
+    // The progress window's button bears a tile's design name too: tiles are looked for on the backdrop.
+    QPushButton* Tile(int k) const {
+        return form_->findChild<QWidget*>(QStringLiteral("Panel3"))
+            ->findChild<QPushButton*>(QStringLiteral("Button%1").arg(k + 1));
     }
-    std::string Board() const { return Text(form_->Position->Cells); }
+    QString Status() const { return form_->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
+    QLabel* ProgressLabel(const char* name) const { return form2_->findChild<QLabel*>(QString::fromLatin1(name)); }
+    QPushButton* ProgressButton() const { return form2_->findChild<QPushButton*>(QStringLiteral("Button1")); }
+    tk::ImageView* Animation() const { return form2_->findChild<tk::ImageView*>(QStringLiteral("Image1")); }
+    tk::Timer& ReplayTimer() { return form_->TestSeam().replayTimer; }
+    tk::Timer& AnimationTimer() { return form2_->TestSeam().animationTimer; }
+    TSolver& Solver() { return form_->TestSeam().solver; }
+    bool HaveSolution() { return form_->TestSeam().haveSolution; }
+
+    // The board as the tiles show it: each tile named after its number, the blank's "Blank".
+    TMove::TCells BoardCells() const {
+        TMove::TCells cells{};
+        for (int k = 0; k < 9; ++k) {
+            const QString name = Tile(k)->accessibleName();
+            cells[k] = name == QStringLiteral("Blank") ? 0 : name.mid(5).toInt();
+        }
+        return cells;
+    }
+    std::string Board() const { return Text(BoardCells()); }
+    int BlankCell() const { return TMove(BoardCells()).BlankIndex(); }
+
+    // Puts a board on the window through a new game with scripted draws,
+    // then counts the given number of moves by clicking tiles.
+    void SetBoard(const char* text, int moves = 0) {
+        const TMove target(Cells(text));
+        // An odd count ends with one move into the board, from a neighbour of its blank.
+        TMove first = target;
+        int into = -1;
+        if (moves % 2 == 1) {
+            into = target.BlankIndex();
+            first.Slide(0);
+        }
+        tk::Random::Script(ShuffleDrawsBetween(BoardCells(), first.Cells));
+        Command("NNewGame")->trigger();
+        ASSERT_EQ(tk::Random::ScriptedLeft(), 0u);
+        if (into >= 0)
+            Tile(into)->click();
+        for (int i = 0; i < moves / 2; ++i) {
+            const int blank = BlankCell();
+            const int neighbour = BlankNeighbours(blank)[0];
+            Tile(neighbour)->click();
+            Tile(blank)->click();
+        }
+        ASSERT_EQ(Board(), Text(target.Cells));
+        ASSERT_EQ(Status(), target.IsGoal() ? QStringLiteral("Position solved in %1 move(s).").arg(moves)
+                                            : QStringLiteral("Move: %1").arg(moves));
+    }
     bool CommandsEnabled() const {
-        const bool e = form_->NNewGame->isEnabled();
-        EXPECT_EQ(form_->NSolve->isEnabled(), e);
-        EXPECT_EQ(form_->NextMove->isEnabled(), e);
-        EXPECT_EQ(form_->progressAction->isEnabled(), e);
-        EXPECT_TRUE(form_->NAbout->isEnabled());
-        EXPECT_TRUE(form_->NQuit->isEnabled());
+        const bool e = Command("NNewGame")->isEnabled();
+        EXPECT_EQ(Command("NSolve")->isEnabled(), e);
+        EXPECT_EQ(Command("NextMove")->isEnabled(), e);
+        EXPECT_EQ(Command("Progress1")->isEnabled(), e);
+        EXPECT_TRUE(Command("NAbout")->isEnabled());
+        EXPECT_TRUE(Command("NQuit")->isEnabled());
         return e;
     }
     // Waits until the worker blocks in a hand-off or has handed over its completion.
@@ -82,17 +132,21 @@ protected:
             std::this_thread::sleep_for(100us);
         ASSERT_GT(tk::PendingWindowThreadCalls(), 0);
     }
-    // Every tile shows its digit's picture; the blank's tile is hidden.
+    // Every tile but the blank's shows its number's picture; the blank's is hidden.
     void ExpectTilesMatchBoard() {
+        const TMove::TCells cells = BoardCells();
+        ASSERT_TRUE(IsPermutation(cells)) << Text(cells);
         for (int k = 0; k < 9; ++k) {
-            const int v = form_->Position->Cells[k];
-            EXPECT_EQ(form_->Tiles[k]->isVisibleTo(form_->backdrop), v != 0) << k;
+            const int v = cells[k];
+            EXPECT_EQ(Tile(k)->isVisibleTo(form_), v != 0) << k;
             if (v != 0) {
-                EXPECT_EQ(form_->Tiles[k]->icon().pixmap(32, 32).toImage(), form_->tilePictures[v].toImage()) << k;
+                EXPECT_TRUE(ShowsTilePicture(Tile(k)->icon(), v)) << k;
             }
         }
-        EXPECT_EQ(form_->Position->Cells[form_->Blank], 0);
     }
+
+    // Frame i of the animation as drawn.
+    static QImage Frame(int i) { return tk::LoadBitmapResource(QStringLiteral("ANI%1").arg(i)).Image(); }
 
     QPointer<TForm1> form_;
     TForm2* form2_ = nullptr;
@@ -101,69 +155,65 @@ protected:
 
 TEST_F(SliderWindow, StartsShuffledWithTheDesignedLayout) {
     EXPECT_EQ(form_->windowTitle(), "Slider");
-    EXPECT_EQ(form_->backdrop->size(), QSize(341, 366));
-    EXPECT_EQ(form_->statusLine->geometry(), QRect(0, 347, 341, 19));
-    EXPECT_EQ(form_->boardFrame->geometry(), QRect(8, 8, 326, 337));
+    EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("Panel3"))->size(), QSize(341, 366));
+    EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("StatusBar1"))->geometry(), QRect(0, 347, 341, 19));
+    EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("Panel4"))->geometry(), QRect(8, 8, 326, 337));
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(form_->Tiles[k]->geometry(), QRect(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104));
-        EXPECT_EQ(form_->Tiles[k]->property("Tag").toInt(), k);
+        EXPECT_EQ(Tile(k)->geometry(), QRect(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104));
+        EXPECT_EQ(Tile(k)->property("Tag").toInt(), k);
     }
-    EXPECT_EQ(form_->statusLine->text(), "Move: 0");
-    EXPECT_TRUE(form_->progressAction->isChecked());
-    EXPECT_FALSE(form_->replayTimer.Enabled());
-    EXPECT_EQ(form_->replayTimer.Interval(), 1500u);
+    EXPECT_EQ(Status(), "Move: 0");
+    EXPECT_TRUE(Command("Progress1")->isChecked());
+    EXPECT_FALSE(ReplayTimer().Enabled());
+    EXPECT_EQ(ReplayTimer().Interval(), 1500u);
     EXPECT_TRUE(CommandsEnabled());
-    EXPECT_FALSE(form_->HaveSolution);
-    EXPECT_FALSE(form_->Solver->Started());
-    ASSERT_TRUE(IsPermutation(form_->Position->Cells));
-    EXPECT_EQ(Inversions(form_->Position->Cells) % 2, 0) << "every shuffle can reach the goal";
+    EXPECT_FALSE(HaveSolution());
+    EXPECT_FALSE(Solver().Started());
+    ASSERT_TRUE(IsPermutation(BoardCells()));
+    EXPECT_EQ(Inversions(BoardCells()) % 2, 0) << "every shuffle can reach the goal";
     ExpectTilesMatchBoard();
     EXPECT_FALSE(form2_->isVisible());
-    for (const QPixmap& p : std::vector<QPixmap>(form_->tilePictures.begin() + 1, form_->tilePictures.end())) {
-        EXPECT_EQ(p.size(), QSize(32, 32));
-        EXPECT_TRUE(p.hasAlphaChannel());
-    }
 }
 
 TEST_F(SliderWindow, MenuBarHasTheDesignedCaptionsAccessKeysAndShortcuts) {
     const QList<QAction*> bar = form_->menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
-    EXPECT_EQ(bar[0]->menu(), form_->NGame);
-    EXPECT_EQ(bar[1]->menu(), form_->NSolution);
+    EXPECT_EQ(bar[0]->menu(), Menu("NGame"));
+    EXPECT_EQ(bar[1]->menu(), Menu("NSolution"));
     // About and Quit are commands on the bar itself.
-    EXPECT_EQ(bar[2], form_->NAbout);
-    EXPECT_EQ(bar[3], form_->NQuit);
-    EXPECT_EQ(form_->NAbout->menu(), nullptr);
-    EXPECT_EQ(form_->NQuit->menu(), nullptr);
-    const QList<QAction*> game = form_->NGame->actions();
+    EXPECT_EQ(bar[2], Command("NAbout"));
+    EXPECT_EQ(bar[3], Command("NQuit"));
+    EXPECT_EQ(Command("NAbout")->menu(), nullptr);
+    EXPECT_EQ(Command("NQuit")->menu(), nullptr);
+    const QList<QAction*> game = Menu("NGame")->actions();
     ASSERT_EQ(game.size(), 1);
-    EXPECT_EQ(game[0], form_->NNewGame);
-    const QList<QAction*> solution = form_->NSolution->actions();
+    EXPECT_EQ(game[0], Command("NNewGame"));
+    const QList<QAction*> solution = Menu("NSolution")->actions();
     ASSERT_EQ(solution.size(), 4);
-    EXPECT_EQ(solution[0], form_->progressAction);
-    EXPECT_EQ(solution[1], form_->solutionSeparator);
-    EXPECT_TRUE(form_->solutionSeparator->isSeparator());
-    EXPECT_EQ(solution[2], form_->NextMove);
-    EXPECT_EQ(solution[3], form_->NSolve);
-    EXPECT_TRUE(form_->progressAction->isCheckable());
+    EXPECT_EQ(solution[0], Command("Progress1"));
+    EXPECT_EQ(solution[1], Command("N1"));
+    EXPECT_TRUE(Command("N1")->isSeparator());
+    EXPECT_EQ(solution[2], Command("NextMove"));
+    EXPECT_EQ(solution[3], Command("NSolve"));
+    EXPECT_TRUE(Command("Progress1")->isCheckable());
 
-    struct Command {
+    struct CommandCase {
         QAction* action;
         const char* caption;
         Qt::Key accessKey;
         QKeySequence shortcut;
     };
-    const Command commands[] = {
+    const CommandCase commands[] = {
         {bar[0], "&Game", Qt::Key_G, {}},
-        {form_->NNewGame, "&New Game", Qt::Key_N, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {Command("NNewGame"), "&New Game", Qt::Key_N, QKeySequence(Qt::CTRL | Qt::Key_N)},
         {bar[1], "&Solution", Qt::Key_S, {}},
-        {form_->progressAction, "&Progress", Qt::Key_P, {}},
-        {form_->NextMove, "Next &Move", Qt::Key_M, QKeySequence(Qt::CTRL | Qt::Key_M)},
-        {form_->NSolve, "&Solve", Qt::Key_S, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {form_->NAbout, "&About", Qt::Key_A, {}},
-        {form_->NQuit, "&Quit", Qt::Key_Q, {}},
+        {Command("Progress1"), "&Progress", Qt::Key_P, {}},
+        {Command("NextMove"), "Next &Move", Qt::Key_M, QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {Command("NSolve"), "&Solve", Qt::Key_S, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Command("NAbout"), "&About", Qt::Key_A, {}},
+        {Command("NQuit"), "&Quit", Qt::Key_Q, {}},
     };
-    for (const Command& c : commands) {
+    for (const CommandCase& c : commands) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(c.action->text(), c.caption);
         EXPECT_EQ(QKeySequence::mnemonic(c.action->text()), QKeySequence(Qt::ALT | c.accessKey));
@@ -171,49 +221,45 @@ TEST_F(SliderWindow, MenuBarHasTheDesignedCaptionsAccessKeysAndShortcuts) {
     }
 }
 
-// Tests and accessibility tools find every control by the name of its design.
+// Tests and accessibility tools find every control by the name of its design:
+// one control of the right kind to each name.
 TEST_F(SliderWindow, EveryControlBearsItsDesignName) {
-    const std::pair<const char*, QObject*> puzzle[] = {
-        {"MainMenu1", form_->menuBar()},
-        {"NGame", form_->NGame},
-        {"NNewGame", form_->NNewGame},
-        {"NSolution", form_->NSolution},
-        {"NextMove", form_->NextMove},
-        {"NSolve", form_->NSolve},
-        {"NAbout", form_->NAbout},
-        {"NQuit", form_->NQuit},
-        {"Progress1", form_->progressAction},
-        {"N1", form_->solutionSeparator},
-        {"Panel3", form_->backdrop},
-        {"Panel4", form_->boardFrame},
-        {"StatusBar1", form_->statusLine},
-        {"Form2", form2_},
-    };
     EXPECT_EQ(form_->objectName(), "Form1");
-    for (const auto& [name, control] : puzzle) {
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(form_->findChild<QObject*>(QString::fromLatin1(name)), control) << name;
-    }
-    for (int k = 0; k < 9; ++k)
-        EXPECT_EQ(form_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(k + 1)), form_->Tiles[k]) << k;
-
-    const std::pair<const char*, QObject*> progress[] = {
-        {"Image1", form2_->animationImage},  {"Label1", form2_->headingLabel},
-        {"Label2", form2_->expandedCaption}, {"Label5", form2_->expandedCountLabel},
-        {"Label4", form2_->waitingCaption},  {"Label3", form2_->waitingCountLabel},
-        {"Label6", form2_->timeCaption},     {"LabelTime", form2_->LabelTime},
-        {"Button1", form2_->cancelButton},
+    EXPECT_EQ(form_->menuBar()->objectName(), "MainMenu1");
+    const std::pair<const char*, const char*> puzzle[] = {
+        {"NGame", "QMenu"},    {"NSolution", "QMenu"}, {"NNewGame", "QAction"}, {"NextMove", "QAction"},
+        {"NSolve", "QAction"}, {"NAbout", "QAction"},  {"NQuit", "QAction"},    {"Progress1", "QAction"},
+        {"N1", "QAction"},     {"Panel3", "QWidget"},  {"Panel4", "QFrame"},    {"StatusBar1", "QLabel"},
+        {"Form2", "TForm2"},
     };
-    for (const auto& [name, control] : progress) {
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(form2_->findChild<QObject*>(QString::fromLatin1(name)), control) << name;
+    for (const auto& [name, kind] : puzzle) {
+        const QList<QObject*> found = form_->findChildren<QObject*>(QString::fromLatin1(name));
+        ASSERT_EQ(found.size(), 1) << name;
+        EXPECT_TRUE(found[0]->inherits(kind)) << name;
+    }
+    const QWidget* backdrop = form_->findChild<QWidget*>(QStringLiteral("Panel3"));
+    for (int k = 0; k < 9; ++k) {
+        const QList<QPushButton*> found = backdrop->findChildren<QPushButton*>(QStringLiteral("Button%1").arg(k + 1));
+        ASSERT_EQ(found.size(), 1) << k;
+        EXPECT_EQ(found[0]->geometry().topLeft(), QPoint(16 + 103 * (k % 3), 16 + 103 * (k / 3))) << k;
+    }
+
+    const std::pair<const char*, const char*> progress[] = {
+        {"Image1", "tk::ImageView"}, {"Label1", "QLabel"},    {"Label2", "QLabel"},
+        {"Label5", "QLabel"},        {"Label4", "QLabel"},    {"Label3", "QLabel"},
+        {"Label6", "QLabel"},        {"LabelTime", "QLabel"}, {"Button1", "QPushButton"},
+    };
+    for (const auto& [name, kind] : progress) {
+        const QList<QObject*> found = form2_->findChildren<QObject*>(QString::fromLatin1(name));
+        ASSERT_EQ(found.size(), 1) << name;
+        EXPECT_TRUE(found[0]->inherits(kind)) << name;
     }
 }
 
 // The shortcuts reach their commands from the keyboard, and a disabled
 // command ignores its shortcut.
 TEST_F(SliderWindow, ShortcutsRunTheirCommandsUnlessDisabled) {
-    form_->progressAction->trigger();  // no progress window
+    Command("Progress1")->trigger();  // no progress window
     form_->show();
     QApplication::setActiveWindow(form_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
@@ -224,33 +270,30 @@ TEST_F(SliderWindow, ShortcutsRunTheirCommandsUnlessDisabled) {
     tk::Random::Script(draws);
     QTest::keyClick(form_, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(tk::Random::ScriptedLeft(), 0u) << "Ctrl+N starts a new game";
-    EXPECT_EQ(form_->MoveCount, 0);
-    EXPECT_EQ(form_->statusLine->text(), "Move: 0");
+    EXPECT_EQ(Status(), "Move: 0");
 
     SetBoard(ThreeAway);
     QTest::keyClick(form_, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(form_->SolveMode, smNextMove);
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...");
-    form_->Solver->WaitFor();
-    EXPECT_EQ(form_->statusLine->text(), "1/2") << "Ctrl+M shows one step";
-    EXPECT_FALSE(form_->replayTimer.Enabled());
+    EXPECT_EQ(Status(), "Please wait...");
+    Solver().WaitFor();
+    EXPECT_EQ(Status(), "1/2") << "Ctrl+M shows one step";
+    EXPECT_FALSE(ReplayTimer().Enabled());
 
     SetBoard(ThreeAway);
     QTest::keyClick(form_, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(form_->SolveMode, smSolve);
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...");
-    form_->Solver->WaitFor();
-    EXPECT_TRUE(form_->replayTimer.Enabled()) << "Ctrl+S replays the solution";
-    form_->replayTimer.SetEnabled(false);
+    EXPECT_EQ(Status(), "Please wait...");
+    Solver().WaitFor();
+    EXPECT_TRUE(ReplayTimer().Enabled()) << "Ctrl+S replays the solution";
 
-    SetBoard(ThreeAway, 5);
-    form_->SetControlsEnabled(false);
-    const TSolver* solver = form_->Solver.get();
+    // The replay has the commands disabled: no new game, no step, no search.
+    ASSERT_FALSE(CommandsEnabled());
+    const TSolver* solver = &Solver();
+    tk::Random::Script({0, 0, 0});
     for (Qt::Key key : {Qt::Key_N, Qt::Key_M, Qt::Key_S}) QTest::keyClick(form_, key, Qt::ControlModifier);
-    EXPECT_EQ(form_->MoveCount, 5);
+    EXPECT_EQ(tk::Random::ScriptedLeft(), 3u);
     EXPECT_EQ(Board(), ThreeAway);
-    EXPECT_EQ(form_->Solver.get(), solver) << "no search was started";
-    EXPECT_EQ(form_->statusLine->text(), "Move: 5");
+    EXPECT_EQ(&Solver(), solver) << "no search was started";
+    EXPECT_EQ(Status(), "");
 }
 
 TEST_F(SliderWindow, NewGameShufflesWithScriptedDrawsAndResetsTheCount) {
@@ -259,13 +302,12 @@ TEST_F(SliderWindow, NewGameShufflesWithScriptedDrawsAndResetsTheCount) {
     std::deque<int> draws;
     for (int i = 0; i < 1001; ++i) draws.push_back(i % 2);
     tk::Random::Script(draws);
-    form_->NNewGame->trigger();
+    Command("NNewGame")->trigger();
     TMove expected(Cells("1 2 3 / 4 5 6 / 7 8 _"));
-    for (int i = 0; i < 1001; ++i) expected = TMove(expected.Successor(i % 2)->Cells);
-    EXPECT_EQ(form_->Position->Cells, expected.Cells);
+    for (int i = 0; i < 1001; ++i) expected.Slide(i % 2);
+    EXPECT_EQ(BoardCells(), expected.Cells);
     EXPECT_EQ(tk::Random::ScriptedLeft(), 0u);
-    EXPECT_EQ(form_->MoveCount, 0);
-    EXPECT_EQ(form_->statusLine->text(), "Move: 0");
+    EXPECT_EQ(Status(), "Move: 0");
     ExpectTilesMatchBoard();
 }
 
@@ -281,9 +323,9 @@ class TileClicks : public SliderWindow, public ::testing::WithParamInterface<Cli
 TEST_P(TileClicks, OnlyNeighboursOfTheBlankMove) {
     const ClickCase& c = GetParam();
     SetBoard(c.before, 22);
-    form_->Tiles[c.tile]->click();
+    Tile(c.tile)->click();
     EXPECT_EQ(Board(), c.after);
-    EXPECT_EQ(form_->statusLine->text(), c.status);
+    EXPECT_EQ(Status(), c.status);
     ExpectTilesMatchBoard();
 }
 
@@ -301,227 +343,226 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SliderWindow, ClicksGoOnCountingAfterTheGoal) {
     SetBoard("1 2 3 / 4 5 6 / 7 _ 8", 22);
-    form_->Tiles[8]->click();
-    EXPECT_EQ(form_->statusLine->text(), "Position solved in 23 move(s).");
-    form_->Tiles[5]->click();
-    EXPECT_EQ(form_->statusLine->text(), "Move: 24");
+    Tile(8)->click();
+    EXPECT_EQ(Status(), "Position solved in 23 move(s).");
+    Tile(5)->click();
+    EXPECT_EQ(Status(), "Move: 24");
 }
 
 TEST_F(SliderWindow, SolveOnTheGoalShowsTheGoalAgainAsOneStep) {
-    form_->progressAction->trigger();  // no progress window
-    EXPECT_FALSE(form_->progressAction->isChecked());
+    Command("Progress1")->trigger();  // no progress window
+    EXPECT_FALSE(Command("Progress1")->isChecked());
     SetBoard("1 2 3 / 4 5 6 / 7 8 _");
-    form_->NSolve->trigger();
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...");
+    Command("NSolve")->trigger();
+    EXPECT_EQ(Status(), "Please wait...");
     EXPECT_FALSE(CommandsEnabled());
-    form_->Solver->WaitFor();
-    EXPECT_EQ(form_->statusLine->text(), "");
-    EXPECT_TRUE(form_->replayTimer.Enabled());
+    Solver().WaitFor();
+    EXPECT_EQ(Status(), "");
+    EXPECT_TRUE(ReplayTimer().Enabled());
     EXPECT_FALSE(CommandsEnabled());
     EXPECT_FALSE(form2_->isVisible());
-    form_->replayTimer.Fire();
-    EXPECT_EQ(form_->statusLine->text(), "1/1");
+    ReplayTimer().Fire();
+    EXPECT_EQ(Status(), "1/1");
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
-    EXPECT_FALSE(form_->replayTimer.Enabled());
+    EXPECT_FALSE(ReplayTimer().Enabled());
     EXPECT_TRUE(CommandsEnabled());
 }
 
 TEST_F(SliderWindow, NextMoveStepsThroughTheSolution) {
     SetBoard(ThreeAway, 4);
-    form_->NextMove->trigger();
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...");
-    form_->Solver->WaitFor();
+    Command("NextMove")->trigger();
+    EXPECT_EQ(Status(), "Please wait...");
+    Solver().WaitFor();
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
-    EXPECT_EQ(form_->statusLine->text(), "1/2");
+    EXPECT_EQ(Status(), "1/2");
     EXPECT_TRUE(CommandsEnabled());
-    EXPECT_FALSE(form_->replayTimer.Enabled());
-    form_->NextMove->trigger();
+    EXPECT_FALSE(ReplayTimer().Enabled());
+    Command("NextMove")->trigger();
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
-    EXPECT_EQ(form_->statusLine->text(), "2/2");
+    EXPECT_EQ(Status(), "2/2");
     // The whole solution was shown: nothing changes any more.
-    form_->NextMove->trigger();
-    EXPECT_FALSE(form_->replayTimer.Enabled());
-    form_->NSolve->trigger();
-    form_->replayTimer.Fire();
+    Command("NextMove")->trigger();
+    EXPECT_FALSE(ReplayTimer().Enabled());
+    Command("NSolve")->trigger();
+    ReplayTimer().Fire();
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
-    EXPECT_EQ(form_->statusLine->text(), "2/2");
-    EXPECT_FALSE(form_->replayTimer.Enabled());
+    EXPECT_EQ(Status(), "2/2");
+    EXPECT_FALSE(ReplayTimer().Enabled());
     EXPECT_TRUE(CommandsEnabled());
-    EXPECT_EQ(form_->MoveCount, 4) << "replay steps are not the player's moves";
+    // Replay steps are not the player's moves: the next click is the fifth.
+    Tile(BlankCell() - 1)->click();
+    EXPECT_EQ(Status(), "Move: 5");
 }
 
 TEST_F(SliderWindow, SolveReplaysWithCommandsDisabledAndEscPausesIt) {
-    form_->progressAction->trigger();
+    Command("Progress1")->trigger();
     SetBoard("1 2 3 / 4 5 6 / _ 7 8");
-    form_->NSolve->trigger();
-    form_->Solver->WaitFor();
+    Command("NSolve")->trigger();
+    Solver().WaitFor();
     EXPECT_FALSE(CommandsEnabled());
-    form_->replayTimer.Fire();
-    EXPECT_EQ(form_->statusLine->text(), "1/2");
+    ReplayTimer().Fire();
+    EXPECT_EQ(Status(), "1/2");
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
     EXPECT_FALSE(CommandsEnabled());
     // Esc: the replay stops where it is; the solution stays.
     QTest::keyClick(form_, Qt::Key_Escape);
-    EXPECT_FALSE(form_->replayTimer.Enabled());
+    EXPECT_FALSE(ReplayTimer().Enabled());
     EXPECT_TRUE(CommandsEnabled());
-    EXPECT_TRUE(form_->HaveSolution);
+    EXPECT_TRUE(HaveSolution());
     // Solve continues the replay from the next step, the commands left enabled.
-    form_->NSolve->trigger();
-    EXPECT_TRUE(form_->replayTimer.Enabled());
+    Command("NSolve")->trigger();
+    EXPECT_TRUE(ReplayTimer().Enabled());
     EXPECT_TRUE(CommandsEnabled());
-    form_->replayTimer.Fire();
-    EXPECT_EQ(form_->statusLine->text(), "2/2");
+    ReplayTimer().Fire();
+    EXPECT_EQ(Status(), "2/2");
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
-    EXPECT_FALSE(form_->replayTimer.Enabled());
-    EXPECT_FALSE(form_->Solver->Started() && !form_->Solver->Finished());
+    EXPECT_FALSE(ReplayTimer().Enabled());
+    EXPECT_FALSE(Solver().Started() && !Solver().Finished());
 }
 
 TEST_F(SliderWindow, TileClickDuringAReplayIsOverwrittenByTheNextStep) {
-    form_->progressAction->trigger();
+    Command("Progress1")->trigger();
     SetBoard("1 2 3 / 4 5 6 / _ 7 8");
-    form_->NSolve->trigger();
-    form_->Solver->WaitFor();
-    form_->Tiles[3]->click();  // above the blank
+    Command("NSolve")->trigger();
+    Solver().WaitFor();
+    Tile(3)->click();  // above the blank
     EXPECT_EQ(Board(), "1 2 3 / _ 5 6 / 4 7 8");
-    EXPECT_FALSE(form_->HaveSolution);
-    EXPECT_TRUE(form_->replayTimer.Enabled());
-    form_->replayTimer.Fire();
+    EXPECT_FALSE(HaveSolution());
+    EXPECT_TRUE(ReplayTimer().Enabled());
+    ReplayTimer().Fire();
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
-    form_->replayTimer.Fire();
+    ReplayTimer().Fire();
     EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
-    EXPECT_EQ(form_->statusLine->text(), "2/2");
+    EXPECT_EQ(Status(), "2/2");
 }
 
 TEST_F(SliderWindow, ProgressWindowAccompaniesASolveAndItsClicksAndEsc) {
     form_->move(400, 120);
     SetBoard(Hard);
-    form_->NSolve->trigger();
+    Command("NSolve")->trigger();
     // The worker waits in its first hand-off: the window is still fully in control.
     AwaitHandOff();
     EXPECT_TRUE(form2_->isVisible());
     EXPECT_EQ(form2_->pos(), QPoint(400 - 226, 120));
-    EXPECT_EQ(form2_->cancelButton->text(), "Cancel");
-    EXPECT_TRUE(form2_->animationTimer.Enabled());
-    EXPECT_EQ(form2_->LabelTime->text(), "0:00:00");
-    EXPECT_EQ(form2_->FrameIndex, 2) << "the first frame is shown at once";
-    EXPECT_EQ(form2_->animationImage->GetCanvas()->Image(), form2_->Frames[0].Image());
+    EXPECT_EQ(ProgressButton()->text(), "Cancel");
+    EXPECT_TRUE(AnimationTimer().Enabled());
+    EXPECT_EQ(ProgressLabel("LabelTime")->text(), "0:00:00");
+    EXPECT_EQ(Animation()->GetCanvas()->Image(), Frame(1)) << "the first frame is shown at once";
     // A tile click and Esc while the search runs.
-    const int blank = form_->Blank;
-    form_->Tiles[blank - 3]->click();
-    EXPECT_EQ(form_->Blank, blank - 3);
+    const int blank = BlankCell();
+    Tile(blank - 3)->click();
+    EXPECT_EQ(BlankCell(), blank - 3);
     EXPECT_FALSE(CommandsEnabled());
     QTest::keyClick(form_, Qt::Key_Escape);
     EXPECT_TRUE(CommandsEnabled());
-    EXPECT_FALSE(form_->Solver->Terminated());
+    EXPECT_FALSE(Solver().Terminated());
     // Each served hand-off is one expansion; more may be handed over while serving.
     const int served = tk::ServeWindowThreadQueue();
     EXPECT_GE(served, 1);
-    EXPECT_EQ(form2_->expandedCountLabel->text(), QString::number(served));
+    EXPECT_EQ(ProgressLabel("Label5")->text(), QString::number(served));
     // Esc on the progress window presses its button: hidden, then the break.
     QTest::keyClick(form2_, Qt::Key_Escape);
     EXPECT_FALSE(form2_->isVisible());
-    EXPECT_EQ(form2_->cancelButton->text(), "Close");
-    EXPECT_TRUE(form_->Solver->Terminated());
-    EXPECT_EQ(form_->statusLine->text(), "Break requested.");
+    EXPECT_EQ(ProgressButton()->text(), "Close");
+    EXPECT_TRUE(Solver().Terminated());
+    EXPECT_EQ(Status(), "Break requested.");
     EXPECT_TRUE(CommandsEnabled());
-    form_->Solver->WaitFor();
-    EXPECT_EQ(form_->Solver->Outcome(), soBroken);
-    EXPECT_EQ(form_->statusLine->text(), "Break requested.");
-    EXPECT_FALSE(form_->HaveSolution);
-    EXPECT_FALSE(form_->replayTimer.Enabled());
-    EXPECT_FALSE(form2_->OnBreak);
+    Solver().WaitFor();
+    EXPECT_EQ(Solver().Outcome(), soBroken);
+    EXPECT_EQ(Status(), "Break requested.");
+    EXPECT_FALSE(HaveSolution());
+    EXPECT_FALSE(ReplayTimer().Enabled());
 }
 
 TEST_F(SliderWindow, SolveEndStopsTheAnimationAndTheButtonThenOnlyCloses) {
     form_->move(100, 50);  // too close to the screen's left edge
     SetBoard(ThreeAway);
-    form_->NSolve->trigger();
+    Command("NSolve")->trigger();
     EXPECT_EQ(form2_->pos(), QPoint(0, 50));
     clock_ += 7.0 / 86400;
-    form2_->animationTimer.Fire();
-    EXPECT_EQ(form2_->LabelTime->text(), "0:00:07");
-    form_->Solver->WaitFor();
+    AnimationTimer().Fire();
+    EXPECT_EQ(ProgressLabel("LabelTime")->text(), "0:00:07");
+    Solver().WaitFor();
     EXPECT_TRUE(form2_->isVisible());
-    EXPECT_EQ(form2_->cancelButton->text(), "Close");
-    EXPECT_FALSE(form2_->animationTimer.Enabled());
-    EXPECT_EQ(form2_->expandedCountLabel->text(), QString::number(form_->Solver->ClosedCount()));
-    EXPECT_EQ(form2_->waitingCountLabel->text(), QString::number(form_->Solver->OpenCount()));
-    EXPECT_EQ(form2_->LabelTime->text(), "0:00:07");
-    form2_->cancelButton->click();
+    EXPECT_EQ(ProgressButton()->text(), "Close");
+    EXPECT_FALSE(AnimationTimer().Enabled());
+    EXPECT_EQ(ProgressLabel("Label5")->text(), QString::number(Solver().ClosedCount()));
+    EXPECT_EQ(ProgressLabel("Label3")->text(), QString::number(Solver().OpenCount()));
+    EXPECT_EQ(ProgressLabel("LabelTime")->text(), "0:00:07");
+    ProgressButton()->click();
     EXPECT_FALSE(form2_->isVisible());
-    EXPECT_FALSE(form_->Solver->Terminated());
-    EXPECT_TRUE(form_->replayTimer.Enabled()) << "the replay was not broken off";
+    EXPECT_FALSE(Solver().Terminated());
+    EXPECT_TRUE(ReplayTimer().Enabled()) << "the replay was not broken off";
 }
 
 TEST_F(SliderWindow, NewSolveWhileTheFinishedProgressWindowIsVisibleKeepsItStill) {
     SetBoard(ThreeAway);
-    form_->NextMove->trigger();
-    form_->Solver->WaitFor();
-    ASSERT_EQ(form2_->cancelButton->text(), "Close");
-    const int frame = form2_->FrameIndex;
-    form_->Tiles[form_->Blank - 3]->click();
-    form_->NextMove->trigger();
+    Command("NextMove")->trigger();
+    Solver().WaitFor();
+    ASSERT_EQ(ProgressButton()->text(), "Close");
+    const QImage frame = Animation()->GetCanvas()->Image();
+    Tile(BlankCell() - 3)->click();
+    Command("NextMove")->trigger();
     // No new show: the animation stays still, but the button breaks the new solve.
-    EXPECT_EQ(form2_->cancelButton->text(), "Close");
-    EXPECT_FALSE(form2_->animationTimer.Enabled());
-    EXPECT_EQ(form2_->FrameIndex, frame);
-    ASSERT_TRUE(form2_->OnBreak);
-    form2_->cancelButton->click();
-    EXPECT_EQ(form_->statusLine->text(), "Break requested.");
-    form_->Solver->WaitFor();
+    EXPECT_EQ(ProgressButton()->text(), "Close");
+    EXPECT_FALSE(AnimationTimer().Enabled());
+    EXPECT_EQ(Animation()->GetCanvas()->Image(), frame);
+    ProgressButton()->click();
+    EXPECT_EQ(Status(), "Break requested.");
+    Solver().WaitFor();
 }
 
 // The window manager's close (title bar, Alt+F4) comes to the native window, as here.
 TEST_F(SliderWindow, AWindowManagersCloseOfTheProgressWindowActsAsItsButton) {
     SetBoard(Hard);
-    form_->NSolve->trigger();
+    Command("NSolve")->trigger();
     AwaitHandOff();
     ASSERT_TRUE(form2_->windowHandle());
     form2_->windowHandle()->close();
     EXPECT_FALSE(form2_->isVisible());
-    EXPECT_TRUE(form_->Solver->Terminated()) << "while searching it is Cancel";
-    EXPECT_EQ(form_->statusLine->text(), "Break requested.");
+    EXPECT_TRUE(Solver().Terminated()) << "while searching it is Cancel";
+    EXPECT_EQ(Status(), "Break requested.");
     EXPECT_TRUE(CommandsEnabled());
-    form_->Solver->WaitFor();
-    EXPECT_EQ(form_->Solver->Outcome(), soBroken);
-    EXPECT_FALSE(form_->replayTimer.Enabled()) << "no replay follows";
+    Solver().WaitFor();
+    EXPECT_EQ(Solver().Outcome(), soBroken);
+    EXPECT_FALSE(ReplayTimer().Enabled()) << "no replay follows";
 
     SetBoard(ThreeAway);
-    form_->NSolve->trigger();
-    form_->Solver->WaitFor();
+    Command("NSolve")->trigger();
+    Solver().WaitFor();
     ASSERT_TRUE(form2_->isVisible());
     form2_->windowHandle()->close();
     EXPECT_FALSE(form2_->isVisible());
-    EXPECT_TRUE(form_->replayTimer.Enabled()) << "after the solve it is Close: the replay goes on";
+    EXPECT_TRUE(ReplayTimer().Enabled()) << "after the solve it is Close: the replay goes on";
 }
 
 TEST_F(SliderWindow, ClosingDuringASearchAbandonsItWithoutTheCompletion) {
     SetBoard(Hard);
-    form_->NSolve->trigger();
+    Command("NSolve")->trigger();
     AwaitHandOff();
-    TSolver* solver = form_->Solver.get();
+    TSolver* solver = &Solver();
     form_->close();
     ASSERT_TRUE(form_);  // freed on the next turn of the event loop
     EXPECT_TRUE(solver->Finished());
     EXPECT_EQ(tk::PendingWindowThreadCalls(), 0);
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...") << "the completion handler did not run";
+    EXPECT_EQ(Status(), "Please wait...") << "the completion handler did not run";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form_.isNull());
 }
 
 TEST_F(SliderWindow, WithoutProgressANewSolveReplacesTheRunningSolver) {
-    form_->progressAction->trigger();
+    Command("Progress1")->trigger();
     SetBoard(Hard);
-    form_->NSolve->trigger();
-    TSolver* first = form_->Solver.get();
+    Command("NSolve")->trigger();
+    TSolver* first = &Solver();
     QTest::keyClick(form_, Qt::Key_Escape);
     EXPECT_TRUE(CommandsEnabled());
-    form_->NextMove->trigger();
-    EXPECT_NE(form_->Solver.get(), first);
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...");
-    form_->Solver->WaitFor();
-    EXPECT_EQ(form_->Solver->Outcome(), soSolved);
-    EXPECT_EQ(form_->statusLine->text(), QString("1/%1").arg(form_->Solver->Solution().size()));
+    Command("NextMove")->trigger();
+    EXPECT_NE(&Solver(), first);
+    EXPECT_EQ(Status(), "Please wait...");
+    Solver().WaitFor();
+    EXPECT_EQ(Solver().Outcome(), soSolved);
+    EXPECT_EQ(Status(), QString("1/%1").arg(Solver().Solution().size()));
 }
 
 // A solve replaces a solver whose completion is still waiting to be served:
@@ -531,79 +572,81 @@ TEST_F(SliderWindow, OldCompletionDuringANewSolveLeavesNothingBehind) {
     for (bool secondIsSolve : {true, false}) {
         SCOPED_TRACE(secondIsSolve ? "Solve" : "Next Move");
         QTest::keyClick(form_, Qt::Key_Escape);  // ends the previous round's replay
-        if (form_->progressAction->isChecked())
-            form_->progressAction->trigger();
+        if (Command("Progress1")->isChecked())
+            Command("Progress1")->trigger();
         SetBoard(ThreeAway);
-        form_->NSolve->trigger();
-        TSolver* old = form_->Solver.get();
+        Command("NSolve")->trigger();
+        TSolver* old = &Solver();
         AwaitHandOff();  // the old search has ended; its completion waits
         QTest::keyClick(form_, Qt::Key_Escape);
         SetBoard(Hard);
         if (secondIsSolve)
-            form_->NSolve->trigger();
+            Command("NSolve")->trigger();
         else
-            form_->NextMove->trigger();
-        ASSERT_NE(form_->Solver.get(), old);
+            Command("NextMove")->trigger();
+        ASSERT_NE(&Solver(), old);
         // Next Move's old completion has shown the old first step; the new
         // search solves the board as it stands after that.
-        const TMove::TCells searched = form_->Position->Cells;
+        const TMove::TCells searched = BoardCells();
         EXPECT_EQ(Text(searched), secondIsSolve ? Hard : "1 2 3 / 4 5 6 / 7 _ 8");
-        EXPECT_FALSE(form_->HaveSolution);
-        EXPECT_FALSE(form_->replayTimer.Enabled());
-        EXPECT_EQ(form_->statusLine->text(), "Please wait...");
+        EXPECT_FALSE(HaveSolution());
+        EXPECT_FALSE(ReplayTimer().Enabled());
+        EXPECT_EQ(Status(), "Please wait...");
         EXPECT_FALSE(CommandsEnabled());
-        form_->Solver->WaitFor();
-        ASSERT_EQ(form_->Solver->Outcome(), soSolved);
-        EXPECT_EQ(form_->Solver->Solution().size(), secondIsSolve ? 31u : 1u);
-        EXPECT_TRUE(form_->HaveSolution);
+        Solver().WaitFor();
+        ASSERT_EQ(Solver().Outcome(), soSolved);
+        EXPECT_EQ(Solver().Solution().size(), secondIsSolve ? 31u : 1u);
+        EXPECT_TRUE(HaveSolution());
     }
 }
 
 // Replaying entered from stepping leaves the commands enabled; a tile click
 // drops the solution but not the timer, and a new search must stop it.
 TEST_F(SliderWindow, NewSearchStopsAReplayThatOutlivedItsSolution) {
-    form_->progressAction->trigger();
+    Command("Progress1")->trigger();
     SetBoard(ThreeAway);
-    form_->NextMove->trigger();
-    form_->Solver->WaitFor();
-    form_->NSolve->trigger();
-    ASSERT_TRUE(form_->replayTimer.Enabled());
-    form_->Tiles[form_->Blank - 1]->click();
-    form_->NextMove->trigger();
-    EXPECT_FALSE(form_->replayTimer.Enabled());
-    EXPECT_EQ(form_->statusLine->text(), "Please wait...");
-    form_->Solver->WaitFor();
-    EXPECT_EQ(form_->statusLine->text(), QString("1/%1").arg(form_->Solver->Solution().size()));
+    Command("NextMove")->trigger();
+    Solver().WaitFor();
+    Command("NSolve")->trigger();
+    ASSERT_TRUE(ReplayTimer().Enabled());
+    Tile(BlankCell() - 1)->click();
+    Command("NextMove")->trigger();
+    EXPECT_FALSE(ReplayTimer().Enabled());
+    EXPECT_EQ(Status(), "Please wait...");
+    Solver().WaitFor();
+    EXPECT_EQ(Status(), QString("1/%1").arg(Solver().Solution().size()));
 }
 
 TEST_F(SliderWindow, ProgressFramesCycleAndTheClockFormats) {
     form2_->show();
-    EXPECT_EQ(form2_->FrameIndex, 2);
+    EXPECT_EQ(Animation()->GetCanvas()->Image(), Frame(1));
     for (int tick = 2; tick <= 9; ++tick) {
         const int expected = (tick - 1) % 8 + 1;
-        form2_->animationTimer.Fire();
-        EXPECT_EQ(form2_->animationImage->GetCanvas()->Image(), form2_->Frames[expected - 1].Image()) << tick;
+        AnimationTimer().Fire();
+        EXPECT_EQ(Animation()->GetCanvas()->Image(), Frame(expected)) << tick;
     }
-    EXPECT_EQ(form2_->FrameIndex, 2);
-    EXPECT_EQ(form2_->Frames[0].Image(), form2_->Frames[4].Image());
-    EXPECT_NE(form2_->Frames[0].Image(), form2_->Frames[1].Image());
-    // Hidden and shown again: the cycle goes on.
+    // Frames 1 and 5 are one picture; the cycle still counts eight steps.
+    EXPECT_EQ(Frame(1), Frame(5));
+    EXPECT_NE(Frame(1), Frame(2));
+    // Hidden and shown again: the cycle goes on where it stopped.
     form2_->hide();
-    EXPECT_FALSE(form2_->animationTimer.Enabled());
+    EXPECT_FALSE(AnimationTimer().Enabled());
+    clock_ = 1.0 - 3.0 / 86400;
     form2_->show();
-    EXPECT_EQ(form2_->FrameIndex, 3);
+    EXPECT_EQ(Animation()->GetCanvas()->Image(), Frame(2));
+    AnimationTimer().Fire();
+    EXPECT_EQ(Animation()->GetCanvas()->Image(), Frame(3));
     // Past midnight the clock still counts forward.
-    form2_->StartTime = 1.0 - 3.0 / 86400;
     clock_ = 4.0 / 86400;
-    form2_->animationTimer.Fire();
-    EXPECT_EQ(form2_->LabelTime->text(), "0:00:07");
+    AnimationTimer().Fire();
+    EXPECT_EQ(ProgressLabel("LabelTime")->text(), "0:00:07");
     EXPECT_EQ(TForm2::FormatElapsed(3661.0 / 86400), "1:01:01");
     EXPECT_EQ(TForm2::FormatElapsed(0), "0:00:00");
     EXPECT_EQ(form2_->windowTitle(), "Solving...");
     EXPECT_TRUE(form2_->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form2_->expandedCaption->text(), "Moves evalutated:");
-    EXPECT_EQ(form2_->waitingCaption->text(), "Moves to go:");
-    EXPECT_EQ(form2_->headingLabel->text(), "Please wait....");
+    EXPECT_EQ(ProgressLabel("Label2")->text(), "Moves evalutated:");
+    EXPECT_EQ(ProgressLabel("Label4")->text(), "Moves to go:");
+    EXPECT_EQ(ProgressLabel("Label1")->text(), "Please wait....");
 }
 
 TEST_F(SliderWindow, ProgressWindowHasTheDesignedLayout) {
@@ -621,38 +664,38 @@ TEST_F(SliderWindow, ProgressWindowHasTheDesignedLayout) {
     EXPECT_EQ(QFontInfo(form2_->font()).family(), arial);
     EXPECT_EQ(form2_->font().pixelSize(), 11);
 
-    EXPECT_EQ(form2_->animationImage->geometry(), QRect(4, 4, 48, 48));
+    EXPECT_EQ(Animation()->geometry(), QRect(4, 4, 48, 48));
     struct Caption {
         QLabel* label;
         QPoint at;
         const char* text;
     };
-    for (const Caption& c :
-         {Caption{form2_->headingLabel, {64, 8}, "Please wait...."},
-          Caption{form2_->expandedCaption, {64, 27}, "Moves evalutated:"},
-          Caption{form2_->waitingCaption, {64, 45}, "Moves to go:"}, Caption{form2_->timeCaption, {64, 64}, "Time:"}}) {
+    for (const Caption& c : {Caption{ProgressLabel("Label1"), {64, 8}, "Please wait...."},
+                             Caption{ProgressLabel("Label2"), {64, 27}, "Moves evalutated:"},
+                             Caption{ProgressLabel("Label4"), {64, 45}, "Moves to go:"},
+                             Caption{ProgressLabel("Label6"), {64, 64}, "Time:"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.label->pos(), c.at);
         EXPECT_EQ(c.label->text(), c.text);
         EXPECT_TRUE(c.label->isVisibleTo(form2_));
     }
     // The values have fixed boxes, so that a new count moves nothing.
-    EXPECT_EQ(form2_->expandedCountLabel->geometry(), QRect(156, 28, 53, 13));
-    EXPECT_EQ(form2_->waitingCountLabel->geometry(), QRect(156, 48, 53, 13));
-    EXPECT_EQ(form2_->LabelTime->geometry(), QRect(156, 64, 53, 13));
-    EXPECT_EQ(form2_->expandedCountLabel->text(), "") << "empty until the first report";
-    EXPECT_EQ(form2_->waitingCountLabel->text(), "");
-    EXPECT_EQ(form2_->cancelButton->geometry(), QRect(72, 92, 75, 25));
-    EXPECT_EQ(form2_->cancelButton->text(), "Hide") << "the design caption, replaced at every show";
+    EXPECT_EQ(ProgressLabel("Label5")->geometry(), QRect(156, 28, 53, 13));
+    EXPECT_EQ(ProgressLabel("Label3")->geometry(), QRect(156, 48, 53, 13));
+    EXPECT_EQ(ProgressLabel("LabelTime")->geometry(), QRect(156, 64, 53, 13));
+    EXPECT_EQ(ProgressLabel("Label5")->text(), "") << "empty until the first report";
+    EXPECT_EQ(ProgressLabel("Label3")->text(), "");
+    EXPECT_EQ(ProgressButton()->geometry(), QRect(72, 92, 75, 25));
+    EXPECT_EQ(ProgressButton()->text(), "Hide") << "the design caption, replaced at every show";
 
-    EXPECT_EQ(form2_->animationTimer.Interval(), 1000u);
-    EXPECT_FALSE(form2_->animationTimer.Enabled());
+    EXPECT_EQ(AnimationTimer().Interval(), 1000u);
+    EXPECT_FALSE(AnimationTimer().Enabled());
     form2_->show();
-    EXPECT_EQ(form2_->animationTimer.Interval(), 1000u) << "the animation runs at one frame a second";
-    EXPECT_TRUE(form2_->animationTimer.Enabled());
+    EXPECT_EQ(AnimationTimer().Interval(), 1000u) << "the animation runs at one frame a second";
+    EXPECT_TRUE(AnimationTimer().Enabled());
     // Shown, each caption has the size of its text in the window's font.
     for (QLabel* caption :
-         {form2_->headingLabel, form2_->expandedCaption, form2_->waitingCaption, form2_->timeCaption}) {
+         {ProgressLabel("Label1"), ProgressLabel("Label2"), ProgressLabel("Label4"), ProgressLabel("Label6")}) {
         SCOPED_TRACE(caption->text().toStdString());
         EXPECT_EQ(caption->size(), caption->sizeHint());
         EXPECT_EQ(QFontInfo(caption->font()).family(), arial);
@@ -667,13 +710,13 @@ TEST_F(SliderWindow, AboutShowsSlidersDialog) {
         title = about->titleLabel->text();
         about->CloseButtonClick();
     });
-    form_->NAbout->trigger();
+    Command("NAbout")->trigger();
     EXPECT_EQ(title, "Slider Game (3x3 digit)");
 }
 
 TEST_F(SliderWindow, QuitClosesAndFreesTheWindow) {
     form_->show();
-    form_->NQuit->trigger();
+    Command("NQuit")->trigger();
     EXPECT_FALSE(form_->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form_.isNull());
@@ -681,23 +724,24 @@ TEST_F(SliderWindow, QuitClosesAndFreesTheWindow) {
 
 // A screen reader can tell which tile stands where.
 TEST(SliderAccessibility, TilesAreNamedAfterTheirNumbersAndDescribedByTheirPlace) {
+    // Draws out of range leave the start-up board 8 7 6 / 5 4 3 / 2 1 _ unshuffled.
+    tk::Random::Script(std::deque<int>(1001, 4));
     TForm1 form;
+    const auto tile = [&](int k) {
+        return form.findChild<QWidget*>(QStringLiteral("Panel3"))
+            ->findChild<QPushButton*>(QStringLiteral("Button%1").arg(k + 1));
+    };
     for (int k = 0; k < 9; ++k) {
-        const int v = form.Position->Cells[k];
-        EXPECT_TRUE(form.Tiles[k]->accessibleDescription().startsWith(
+        EXPECT_TRUE(tile(k)->accessibleDescription().startsWith(
             QStringLiteral("Row %1, column %2").arg(k / 3 + 1).arg(k % 3 + 1)));
-        if (v != 0) {
-            EXPECT_EQ(form.Tiles[k]->accessibleName(), QStringLiteral("Tile %1").arg(v)) << k;
-        }
+        EXPECT_EQ(tile(k)->accessibleName(), k == 8 ? QStringLiteral("Blank") : QStringLiteral("Tile %1").arg(8 - k))
+            << k;
     }
     // The button a tile has left stays in a screen reader's tree, hidden: it
     // must not go on bearing that tile's name.
-    const int blank = form.Blank;
-    QPushButton* neighbour = form.Tiles[blank % 3 == 0 ? blank + 1 : blank - 1];
-    const QString moved = neighbour->accessibleName();
-    neighbour->click();
-    EXPECT_EQ(form.Tiles[blank]->accessibleName(), moved);
-    EXPECT_EQ(neighbour->accessibleName(), "Blank");
+    tile(7)->click();
+    EXPECT_EQ(tile(8)->accessibleName(), "Tile 1");
+    EXPECT_EQ(tile(7)->accessibleName(), "Blank");
 }
 
 }  // namespace
