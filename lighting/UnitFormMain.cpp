@@ -18,15 +18,15 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
     // The design's captions; SetEnglishCaptions replaces them before the window is shown.
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    ruleAction = menuBar()->addAction(QStringLiteral("规则"));
-    ruleAction->setObjectName(QStringLiteral("N1"));
-    restartAction = menuBar()->addAction(QStringLiteral("重新开始"));
-    restartAction->setObjectName(QStringLiteral("N2"));
-    NAbout = menuBar()->addAction(QStringLiteral("关于"));
-    NAbout->setObjectName(QStringLiteral("NAbout"));
-    connect(ruleAction, &QAction::triggered, this, &TFormMain::RuleClick);
-    connect(restartAction, &QAction::triggered, this, &TFormMain::RestartClick);
-    connect(NAbout, &QAction::triggered, this, &TFormMain::NAboutClick);
+    ruleAction_ = menuBar()->addAction(QStringLiteral("规则"));
+    ruleAction_->setObjectName(QStringLiteral("N1"));
+    restartAction_ = menuBar()->addAction(QStringLiteral("重新开始"));
+    restartAction_->setObjectName(QStringLiteral("N2"));
+    aboutAction_ = menuBar()->addAction(QStringLiteral("关于"));
+    aboutAction_->setObjectName(QStringLiteral("NAbout"));
+    connect(ruleAction_, &QAction::triggered, this, &TFormMain::RuleClick);
+    connect(restartAction_, &QAction::triggered, this, &TFormMain::RestartClick);
+    connect(aboutAction_, &QAction::triggered, this, &TFormMain::NAboutClick);
 
     client_ = new QWidget(this);
     client_->setFixedSize(ClientWidth, ClientHeight);
@@ -58,13 +58,9 @@ void TFormMain::FormCreate() {
 
 void TFormMain::SetEnglishCaptions() {
     setWindowTitle(QStringLiteral("Lighting Grid Game"));
-    ruleAction->setText(QStringLiteral("Rule"));
-    restartAction->setText(QStringLiteral("Resume"));
-    NAbout->setText(QStringLiteral("About"));
-}
-
-tk::Panel* TFormMain::PanelOf(int n) const {
-    return panels_[n];
+    ruleAction_->setText(QStringLiteral("Rule"));
+    restartAction_->setText(QStringLiteral("Resume"));
+    aboutAction_->setText(QStringLiteral("About"));
 }
 
 void TFormMain::ResetCells() {

@@ -23,6 +23,9 @@ public:
 
     explicit TFormMain(QWidget* parent = nullptr);
 
+private:
+    void FormCreate();
+    void SetEnglishCaptions();
     // True when all 25 cells are black.
     bool CheckWin() const;
     // The click event of every panel; the sender's tag is its cell number.
@@ -30,20 +33,6 @@ public:
     void RuleClick();
     void RestartClick();
     void NAboutClick();
-
-    // Cell n's panel, n from 1 to 25.
-    tk::Panel* PanelOf(int n) const;
-    const TLightGrid& Grid() const { return grid_; }
-    QWidget* ClientArea() const { return client_; }
-
-    QAction* ruleAction = nullptr;
-    // Captioned "Resume", as the design has it; it starts the board afresh.
-    QAction* restartAction = nullptr;
-    QAction* NAbout = nullptr;
-
-private:
-    void FormCreate();
-    void SetEnglishCaptions();
     void ResetCells();
     // Gives panel n the colour of cell n and tells screen readers.
     void ShowCell(int n);
@@ -52,4 +41,8 @@ private:
     // Index 1 to 25 as the cells are numbered; entry 0 is unused.
     std::array<TLightPanel*, CellCount + 1> panels_{};
     QWidget* client_ = nullptr;
+    QAction* ruleAction_ = nullptr;
+    // Captioned "Resume", as the design has it; it starts the board afresh.
+    QAction* restartAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
 };

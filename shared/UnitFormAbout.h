@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 
 class QLabel;
 class QPushButton;
@@ -11,7 +12,6 @@ class Canvas;
 }
 
 class TRzURLLabel;
-#include <QLabel>
 
 // The five programs; each shows the About dialog in its own design.
 enum class AboutProgram { Snake, Slider, StackfallSimp, Tallycard, Lighting };

@@ -186,9 +186,9 @@ TFrm_Point::TFrm_Point(QWidget* parent) : QMainWindow(parent) {
     }();
     (void)factoryInstalled;
     BuildDesign();
-    Tim_Point.SetEnabled(false);
-    Tim_Point.SetInterval(1000);
-    Tim_Point.SetOnTimer([this] { Tim_PointTimer(); });
+    secondsTimer_.SetEnabled(false);
+    secondsTimer_.SetInterval(1000);
+    secondsTimer_.SetOnTimer([this] { Tim_PointTimer(); });
     FormCreate();
 
     rulesWindow_ = std::make_unique<TFrm_Help>();
@@ -198,7 +198,7 @@ TFrm_Point::TFrm_Point(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrm_Point::~TFrm_Point() {
-    Tim_Point.SetEnabled(false);
+    secondsTimer_.SetEnabled(false);
 }
 
 void TFrm_Point::BuildDesign() {
@@ -216,74 +216,75 @@ void TFrm_Point::BuildDesign() {
         auto* image = new TCardImage(client);
         image->setObjectName(QStringLiteral("Image%1").arg(card));
         image->setGeometry(493 - 160 * (card - 1), 6, 140, 190);
-        cardImages[std::size_t(card) - 1] = image;
+        cardImages_[std::size_t(card) - 1] = image;
     }
 
-    E_Point = new QLineEdit(client);
-    E_Point->setObjectName(QStringLiteral("E_Point"));
-    E_Point->setGeometry(165, 247, 308, 23);
-    E_Point->installEventFilter(this);
-    E_Point->setAccessibleDescription(
+    expressionBox_ = new QLineEdit(client);
+    expressionBox_->setObjectName(QStringLiteral("E_Point"));
+    expressionBox_->setGeometry(165, 247, 308, 23);
+    expressionBox_->installEventFilter(this);
+    expressionBox_->setAccessibleDescription(
         QStringLiteral("An arithmetic expression with the four card values that makes 24; Enter calculates it"));
-    E_Point->setMaxLength(INT_MAX);
-    E_Point->setValidator(new TExpressionLength(E_Point));
+    expressionBox_->setMaxLength(INT_MAX);
+    expressionBox_->setValidator(new TExpressionLength(expressionBox_));
     // The box is in the middle of an edit when it refuses one; the message
     // waits until the edit has been undone.
-    connect(E_Point, &QLineEdit::inputRejected, this, &TFrm_Point::ExpressionTooLong, Qt::QueuedConnection);
+    connect(expressionBox_, &QLineEdit::inputRejected, this, &TFrm_Point::ExpressionTooLong, Qt::QueuedConnection);
     // Enter reaches Calculate through the box's key-down handler only, so no
     // button may take it as a default button.
-    Btn_Calc = new TQueuedPressButton(client);
-    Btn_Calc->setObjectName(QStringLiteral("Btn_Calc"));
-    Btn_Calc->setGeometry(286, 280, 99, 25);
-    Btn_Calc->setEnabled(false);
-    Btn_Calc->setAutoDefault(false);
-    Btn_Calc->setAccessibleDescription(QStringLiteral("Checks whether the expression makes 24 with the dealt cards"));
-    connect(Btn_Calc, &QPushButton::clicked, this, [this] { Btn_CalcClick(); });
+    calculateButton_ = new TQueuedPressButton(client);
+    calculateButton_->setObjectName(QStringLiteral("Btn_Calc"));
+    calculateButton_->setGeometry(286, 280, 99, 25);
+    calculateButton_->setEnabled(false);
+    calculateButton_->setAutoDefault(false);
+    calculateButton_->setAccessibleDescription(
+        QStringLiteral("Checks whether the expression makes 24 with the dealt cards"));
+    connect(calculateButton_, &QPushButton::clicked, this, [this] { Btn_CalcClick(); });
 
-    Menu_Point = menuBar();
-    Menu_Point->setObjectName(QStringLiteral("Menu_Point"));
-    N_GameRu = new QAction(this);
-    N_GameRu->setObjectName(QStringLiteral("N_GameRu"));
-    N_GameRu->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(N_GameRu, &QAction::triggered, this, [this] { N_GameRuClick(); });
-    N_Start = new QAction(this);
-    N_Start->setObjectName(QStringLiteral("N_Start"));
-    N_Start->setShortcut(QKeySequence(Qt::Key_F2));
-    connect(N_Start, &QAction::triggered, this, [this] { N_StartClick(); });
-    N_About = new QAction(this);
-    N_About->setObjectName(QStringLiteral("N_About"));
-    connect(N_About, &QAction::triggered, this, [this] { N_AboutClick(); });
-    Menu_Point->addAction(N_GameRu);
-    Menu_Point->addAction(N_Start);
-    Menu_Point->addAction(N_About);
+    mainMenu_ = menuBar();
+    mainMenu_->setObjectName(QStringLiteral("Menu_Point"));
+    rulesAction_ = new QAction(this);
+    rulesAction_->setObjectName(QStringLiteral("N_GameRu"));
+    rulesAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(rulesAction_, &QAction::triggered, this, [this] { N_GameRuClick(); });
+    startAction_ = new QAction(this);
+    startAction_->setObjectName(QStringLiteral("N_Start"));
+    startAction_->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(startAction_, &QAction::triggered, this, [this] { N_StartClick(); });
+    aboutAction_ = new QAction(this);
+    aboutAction_->setObjectName(QStringLiteral("N_About"));
+    connect(aboutAction_, &QAction::triggered, this, [this] { N_AboutClick(); });
+    mainMenu_->addAction(rulesAction_);
+    mainMenu_->addAction(startAction_);
+    mainMenu_->addAction(aboutAction_);
 
-    timeCaptionLabel = new QLabel(client);
-    timeCaptionLabel->setObjectName(QStringLiteral("Label1"));
-    timeCaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    expressionCaptionLabel = new QLabel(client);
-    expressionCaptionLabel->setObjectName(QStringLiteral("Label2"));
-    expressionCaptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Lab_Time = new QLabel(QStringLiteral("0"), client);
-    Lab_Time->setObjectName(QStringLiteral("Lab_Time"));
-    Lab_Time->setFont(CounterFont());
-    Lab_Time->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Lab_Time->setGeometry(114, 315, 160, 13);
-    Lab_Time->setAccessibleDescription(QStringLiteral("Seconds since the cards were dealt"));
+    timeCaptionLabel_ = new QLabel(client);
+    timeCaptionLabel_->setObjectName(QStringLiteral("Label1"));
+    timeCaptionLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    expressionCaptionLabel_ = new QLabel(client);
+    expressionCaptionLabel_->setObjectName(QStringLiteral("Label2"));
+    expressionCaptionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    secondsLabel_ = new QLabel(QStringLiteral("0"), client);
+    secondsLabel_->setObjectName(QStringLiteral("Lab_Time"));
+    secondsLabel_->setFont(CounterFont());
+    secondsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    secondsLabel_->setGeometry(114, 315, 160, 13);
+    secondsLabel_->setAccessibleDescription(QStringLiteral("Seconds since the cards were dealt"));
     // Each caption names what it stands by, so a screen reader names the box
     // by its caption and reads the count with its caption.
-    expressionCaptionLabel->setBuddy(E_Point);
-    timeCaptionLabel->setBuddy(Lab_Time);
+    expressionCaptionLabel_->setBuddy(expressionBox_);
+    timeCaptionLabel_->setBuddy(secondsLabel_);
 
-    But_ReSet = new TQueuedPressButton(client);
-    But_ReSet->setObjectName(QStringLiteral("But_ReSet"));
-    But_ReSet->setGeometry(540, 312, 106, 25);
-    But_ReSet->setAutoDefault(false);
-    But_ReSet->setAccessibleDescription(QStringLiteral("Deals four new cards"));
-    connect(But_ReSet, &QPushButton::clicked, this, [this] { But_ReSetClick(); });
+    startButton_ = new TQueuedPressButton(client);
+    startButton_->setObjectName(QStringLiteral("But_ReSet"));
+    startButton_->setGeometry(540, 312, 106, 25);
+    startButton_->setAutoDefault(false);
+    startButton_->setAccessibleDescription(QStringLiteral("Deals four new cards"));
+    connect(startButton_, &QPushButton::clicked, this, [this] { But_ReSetClick(); });
 
-    setTabOrder(E_Point, Btn_Calc);
-    setTabOrder(Btn_Calc, But_ReSet);
-    E_Point->setFocus();
+    setTabOrder(expressionBox_, calculateButton_);
+    setTabOrder(calculateButton_, startButton_);
+    expressionBox_->setFocus();
 
     // The client area keeps its design size; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -296,24 +297,25 @@ void TFrm_Point::FormCreate() {
 
 void TFrm_Point::SetEnglishCaptions() {
     setWindowTitle(QStringLiteral("24 points card Game(Stand-alone)"));
-    timeCaptionLabel->setText(QStringLiteral("Use time(s):"));
-    expressionCaptionLabel->setText(QStringLiteral("Enter mathematical expression:"));
-    Btn_Calc->setText(QStringLiteral("Calculate"));
-    But_ReSet->setText(QStringLiteral("Start Game"));
-    N_GameRu->setText(QStringLiteral("Rules of the game(F1)"));
-    N_Start->setText(QStringLiteral("Start Game(F2)"));
-    N_About->setText(QStringLiteral("About(&A)"));
+    timeCaptionLabel_->setText(QStringLiteral("Use time(s):"));
+    expressionCaptionLabel_->setText(QStringLiteral("Enter mathematical expression:"));
+    calculateButton_->setText(QStringLiteral("Calculate"));
+    startButton_->setText(QStringLiteral("Start Game"));
+    rulesAction_->setText(QStringLiteral("Rules of the game(F1)"));
+    startAction_->setText(QStringLiteral("Start Game(F2)"));
+    aboutAction_->setText(QStringLiteral("About(&A)"));
 
     // Both captions size themselves to their text; the time caption keeps its
     // right edge.
-    const int timeWidth = timeCaptionLabel->fontMetrics().horizontalAdvance(timeCaptionLabel->text());
-    timeCaptionLabel->setGeometry(113 - timeWidth, 312, timeWidth, 15);
-    const int expressionWidth = expressionCaptionLabel->fontMetrics().horizontalAdvance(expressionCaptionLabel->text());
-    expressionCaptionLabel->setGeometry(166, 224, expressionWidth, 15);
+    const int timeWidth = timeCaptionLabel_->fontMetrics().horizontalAdvance(timeCaptionLabel_->text());
+    timeCaptionLabel_->setGeometry(113 - timeWidth, 312, timeWidth, 15);
+    const int expressionWidth =
+        expressionCaptionLabel_->fontMetrics().horizontalAdvance(expressionCaptionLabel_->text());
+    expressionCaptionLabel_->setGeometry(166, 224, expressionWidth, 15);
 }
 
 void TFrm_Point::ShowCard(int card, std::int32_t rank) {
-    TCardImage* image = cardImages[std::size_t(card) - 1];
+    TCardImage* image = cardImages_[std::size_t(card) - 1];
     if (rank == 0 && cardBack_.IsEmpty())
         cardBack_ = tk::LoadBitmapResource(CardBack);
     image->picture.Assign(rank == 0 ? cardBack_ : tk::LoadBitmapResource(CardBack + rank));
@@ -322,42 +324,42 @@ void TFrm_Point::ShowCard(int card, std::int32_t rank) {
 }
 
 std::string TFrm_Point::ExpressionText() const {
-    return tally::BoxTextToBytes(E_Point->text());
+    return tally::BoxTextToBytes(expressionBox_->text());
 }
 
 void TFrm_Point::N_StartClick() {
-    TimeCount = 0;
-    Btn_Calc->setEnabled(true);
-    Tim_Point.SetEnabled(true);
+    timeCount_ = 0;
+    calculateButton_->setEnabled(true);
+    secondsTimer_.SetEnabled(true);
     tk::Random::Randomize();
-    CardValues.assign(4, 0);
-    for (std::int32_t& value : CardValues) value = tk::Random::Next(13) + 1;
-    for (int card = 1; card <= 4; ++card) ShowCard(card, CardValues[std::size_t(card) - 1]);
+    cardValues_.assign(4, 0);
+    for (std::int32_t& value : cardValues_) value = tk::Random::Next(13) + 1;
+    for (int card = 1; card <= 4; ++card) ShowCard(card, cardValues_[std::size_t(card) - 1]);
 }
 
 void TFrm_Point::But_ReSetClick() {
-    But_ReSet->setText(QStringLiteral("Resume"));
-    N_Start->setText(QStringLiteral("Resume"));
+    startButton_->setText(QStringLiteral("Resume"));
+    startAction_->setText(QStringLiteral("Resume"));
     N_StartClick();
-    E_Point->clear();
+    expressionBox_->clear();
 }
 
 void TFrm_Point::Tim_PointTimer() {
-    ++TimeCount;
-    Lab_Time->setText(QString::number(TimeCount));
+    ++timeCount_;
+    secondsLabel_->setText(QString::number(timeCount_));
 }
 
 bool TFrm_Point::isInputValid() {
-    return tally::isInputValid(ExpressionText(), CardValues);
+    return tally::isInputValid(ExpressionText(), cardValues_);
 }
 
 void TFrm_Point::Btn_CalcClick() {
-    if (E_Point->text().isEmpty()) {
+    if (expressionBox_->text().isEmpty()) {
         tk::MessageBox(this, QStringLiteral("Please enter a mathematical expression!"), QStringLiteral("Information"),
                        tk::MsgIcon::Information, tk::MsgButtons::Ok);
         return;
     }
-    Tim_Point.SetEnabled(false);
+    secondsTimer_.SetEnabled(false);
 
     // Every failure of the check or the evaluation ends here, in one report.
     bool valid = false;
@@ -374,22 +376,22 @@ void TFrm_Point::Btn_CalcClick() {
     if (failed) {
         tk::MessageBox(this, QStringLiteral("Your input is wrong"), QStringLiteral("Error"), tk::MsgIcon::Warning,
                        tk::MsgButtons::Ok);
-        Tim_Point.SetEnabled(true);
+        secondsTimer_.SetEnabled(true);
     } else if (!valid) {
         tk::MessageBox(this, QStringLiteral("Please enter the number of poker!"), QStringLiteral("Error"),
                        tk::MsgIcon::Error, tk::MsgButtons::Ok);
-        Tim_Point.SetEnabled(true);
+        secondsTimer_.SetEnabled(true);
     } else if (std::abs(double(value) - 24.0) < 0.001) {
         tk::MessageBox(this, QStringLiteral("Success!"), QStringLiteral("Correct"), tk::MsgIcon::Information,
                        tk::MsgButtons::Ok);
         N_StartClick();
-        E_Point->clear();
+        expressionBox_->clear();
     } else {
         tk::MessageBox(this,
                        QStringLiteral("The expression you entered the calculation results") +
                            QString::fromStdString(tally::IntToStr(value)) + QStringLiteral("!"),
                        QStringLiteral("Error"), tk::MsgIcon::Error, tk::MsgButtons::Ok);
-        Tim_Point.SetEnabled(true);
+        secondsTimer_.SetEnabled(true);
     }
 }
 
@@ -410,7 +412,7 @@ void TFrm_Point::N_AboutClick() {
 
 void TFrm_Point::E_PointKeyPress(QObject*, char32_t& key) {
     // Before the first deal the box takes anything.
-    if (tally::KeyFilterAccepts(Btn_Calc->isEnabled(), key))
+    if (tally::KeyFilterAccepts(calculateButton_->isEnabled(), key))
         return;
     tk::MessageBox(this, QStringLiteral("请输入合法字符!"), QStringLiteral("系统提示"), tk::MsgIcon::Warning,
                    tk::MsgButtons::Ok);
@@ -423,7 +425,7 @@ bool TFrm_Point::FilterTypedText(const QString& text) {
     // typed one and hears of it once.
     bool refused = false;
     for (char32_t key : text.toUcs4()) {
-        E_PointKeyPress(E_Point, key);
+        E_PointKeyPress(expressionBox_, key);
         refused = refused || key == 0;
     }
     return !refused;
@@ -437,7 +439,7 @@ void TFrm_Point::ExpressionTooLong() {
 }
 
 void TFrm_Point::E_PointKeyDown(QObject*, int key, Qt::KeyboardModifiers) {
-    if (key == tk::VK_RETURN && !E_Point->text().isEmpty() && Btn_Calc->isEnabled())
+    if (key == tk::VK_RETURN && !expressionBox_->text().isEmpty() && calculateButton_->isEnabled())
         Btn_CalcClick();
 }
 
@@ -451,10 +453,10 @@ void TFrm_Point::closeEvent(QCloseEvent* event) {
 }
 
 bool TFrm_Point::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == E_Point && event->type() == QEvent::KeyPress) {
+    if (watched == expressionBox_ && event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         // Key-down comes before the character it types, as on the original platform.
-        E_PointKeyDown(E_Point, tk::VirtualKeyOf(keyEvent), keyEvent->modifiers());
+        E_PointKeyDown(expressionBox_, tk::VirtualKeyOf(keyEvent), keyEvent->modifiers());
         if (IsMenuKey(keyEvent))
             return true;
         if (IsTypedCharacter(keyEvent) && !FilterTypedText(keyEvent->text()))
@@ -464,7 +466,7 @@ bool TFrm_Point::eventFilter(QObject* watched, QEvent* event) {
     // of text instead of a key's character; that text is typed all the same.
     // A refused commit is dropped and the rest of the event kept: the input
     // method's own state (its pre-edit) must still reach the box.
-    if (watched == E_Point && event->type() == QEvent::InputMethod) {
+    if (watched == expressionBox_ && event->type() == QEvent::InputMethod) {
         auto* inputEvent = static_cast<QInputMethodEvent*>(event);
         if (!inputEvent->commitString().isEmpty() && !FilterTypedText(inputEvent->commitString()))
             inputEvent->setCommitString(QString());

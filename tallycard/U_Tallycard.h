@@ -47,26 +47,16 @@ public:
     explicit TFrm_Point(QWidget* parent = nullptr);
     ~TFrm_Point() override;
 
-    // Card 1 (rightmost) to card 4 (leftmost): card i lies in cardImages[i - 1].
-    std::array<TCardImage*, 4> cardImages{};
-    QLineEdit* E_Point = nullptr;
-    QPushButton* Btn_Calc = nullptr;
-    QMenuBar* Menu_Point = nullptr;
-    QAction* N_Start = nullptr;
-    QAction* N_GameRu = nullptr;
-    QAction* N_About = nullptr;
-    QLabel* timeCaptionLabel = nullptr;
-    QLabel* expressionCaptionLabel = nullptr;
-    QLabel* Lab_Time = nullptr;
-    tk::Timer Tim_Point;
-    QPushButton* But_ReSet = nullptr;
+    // The window's test seam: tests run the seconds counter's ticks by hand
+    // and see whether it runs while a box is open, which no control shows.
+    tk::Timer& SecondsTimer() { return secondsTimer_; }
 
-    // The dealt ranks, 1 to 13 (court cards become 1 once checked); empty
-    // until the first deal.
-    std::vector<std::int32_t> CardValues;
-    // Seconds since the last deal.
-    std::int32_t TimeCount = 0;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
+private:
     void FormCreate();
     void N_StartClick();
     void But_ReSetClick();
@@ -84,15 +74,7 @@ public:
     bool isInputValid();
     // The expression box's text as the single-byte text the checks read.
     std::string ExpressionText() const;
-    // The rules window, created hidden with the table and owned by it.
-    TFrm_Help* RulesWindow() const { return rulesWindow_.get(); }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void SetEnglishCaptions();
     void BuildDesign();
     // Shows a card's picture and tells a screen reader what it is; rank 0 is
@@ -104,6 +86,26 @@ private:
     // Runs every character of a typed text through the key filter; false
     // when the filter refused one, and with it the whole text.
     bool FilterTypedText(const QString& text);
+
+    // Card 1 (rightmost) to card 4 (leftmost): card i lies in cardImages_[i - 1].
+    std::array<TCardImage*, 4> cardImages_{};
+    QLineEdit* expressionBox_ = nullptr;
+    QPushButton* calculateButton_ = nullptr;
+    QMenuBar* mainMenu_ = nullptr;
+    QAction* startAction_ = nullptr;
+    QAction* rulesAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QLabel* timeCaptionLabel_ = nullptr;
+    QLabel* expressionCaptionLabel_ = nullptr;
+    QLabel* secondsLabel_ = nullptr;
+    tk::Timer secondsTimer_;
+    QPushButton* startButton_ = nullptr;
+
+    // The dealt ranks, 1 to 13 (court cards become 1 once checked); empty
+    // until the first deal.
+    std::vector<std::int32_t> cardValues_;
+    // Seconds since the last deal.
+    std::int32_t timeCount_ = 0;
 
     std::unique_ptr<TFrm_Help> rulesWindow_;
     bool centered_ = false;

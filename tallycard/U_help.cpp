@@ -29,15 +29,15 @@ TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(tk::FaceFont(QStringLiteral("Arial"), 12));
     tk::SetFixedClientSize(this, ClientWidth, ClientHeight);
 
-    chineseRulesMemo = MakeMemo(this);
-    chineseRulesMemo->setObjectName(QStringLiteral("Memo1"));
-    closeButton = new QPushButton(this);
-    closeButton->setObjectName(QStringLiteral("Button1"));
-    closeButton->setGeometry(184, 308, 75, 25);
-    connect(closeButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
-    englishRulesMemo = MakeMemo(this);
-    englishRulesMemo->setObjectName(QStringLiteral("Memo2"));
-    englishRulesMemo->setTabChangesFocus(true);
+    chineseRulesMemo_ = MakeMemo(this);
+    chineseRulesMemo_->setObjectName(QStringLiteral("Memo1"));
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setGeometry(184, 308, 75, 25);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+    englishRulesMemo_ = MakeMemo(this);
+    englishRulesMemo_->setObjectName(QStringLiteral("Memo2"));
+    englishRulesMemo_->setTabChangesFocus(true);
 
     FormCreate();
     tk::CenterOnScreen(this);
@@ -66,10 +66,10 @@ QStringList TFrm_Help::EnglishRules() {
 }
 
 void TFrm_Help::FormCreate() {
-    closeButton->setText(QStringLiteral("Close"));
+    closeButton_->setText(QStringLiteral("Close"));
     setWindowTitle(QStringLiteral("Rules of the game"));
-    chineseRulesMemo->hide();
-    englishRulesMemo->show();
+    chineseRulesMemo_->hide();
+    englishRulesMemo_->show();
 }
 
 void TFrm_Help::setVisible(bool visible) {
@@ -78,8 +78,8 @@ void TFrm_Help::setVisible(bool visible) {
     // set only when the window first shows.
     if (visible && !textsSet_) {
         textsSet_ = true;
-        chineseRulesMemo->setPlainText(ChineseRules().join(QChar('\n')));
-        englishRulesMemo->setPlainText(EnglishRules().join(QChar('\n')));
+        chineseRulesMemo_->setPlainText(ChineseRules().join(QChar('\n')));
+        englishRulesMemo_->setPlainText(EnglishRules().join(QChar('\n')));
     }
     QWidget::setVisible(visible);
 }

@@ -11,11 +11,9 @@ class TFrm_Help : public QWidget {
 public:
     explicit TFrm_Help(QWidget* parent = nullptr);
 
-    // Both memos are empty until the window first shows.
-    QPlainTextEdit* chineseRulesMemo = nullptr;  // never shown
-    QPushButton* closeButton = nullptr;
-    QPlainTextEdit* englishRulesMemo = nullptr;
+    void setVisible(bool visible) override;
 
+private:
     void FormCreate();
     void CloseButtonClick();
 
@@ -23,8 +21,9 @@ public:
     static QStringList ChineseRules();
     static QStringList EnglishRules();
 
-    void setVisible(bool visible) override;
-
-private:
+    // Both memos are empty until the window first shows.
+    QPlainTextEdit* chineseRulesMemo_ = nullptr;  // never shown
+    QPushButton* closeButton_ = nullptr;
+    QPlainTextEdit* englishRulesMemo_ = nullptr;
     bool textsSet_ = false;
 };

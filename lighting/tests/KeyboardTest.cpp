@@ -1,3 +1,4 @@
+#include "BoardControls.h"
 #include "Dialogs.h"
 #include "UnitFormMain.h"
 #include "Widgets.h"
@@ -21,17 +22,11 @@ protected:
         QApplication::setActiveWindow(&form);
     }
 
-    std::set<int> BlackCells() const {
-        std::set<int> black;
-        for (int n = 1; n <= 25; ++n)
-            if (form.Grid().IsBlack(n))
-                black.insert(n);
-        return black;
-    }
+    std::set<int> BlackCells() const { return lightingtest::BlackCells(form); }
 
     int FocusedCell() const {
         for (int n = 1; n <= 25; ++n)
-            if (form.PanelOf(n)->hasFocus())
+            if (lightingtest::PanelOf(form, n)->hasFocus())
                 return n;
         return 0;
     }
@@ -40,7 +35,7 @@ protected:
 };
 
 TEST_F(LightingKeyboardTest, ArrowsMoveBetweenPanelsAndSpaceSwitchesLikeAClick) {
-    form.PanelOf(1)->setFocus(Qt::TabFocusReason);
+    lightingtest::PanelOf(form, 1)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(FocusedCell(), 1);
     // Arrows stop at the grid's edges; they do not wrap.
     const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Left, 1},   {Qt::Key_Up, 1},     {Qt::Key_Right, 2},
@@ -50,22 +45,22 @@ TEST_F(LightingKeyboardTest, ArrowsMoveBetweenPanelsAndSpaceSwitchesLikeAClick) 
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(FocusedCell(), cell) << key;
     }
-    form.PanelOf(13)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form.PanelOf(13), Qt::Key_Space);
+    lightingtest::PanelOf(form, 13)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lightingtest::PanelOf(form, 13), Qt::Key_Space);
     EXPECT_EQ(BlackCells(), (std::set<int>{8, 12, 13, 14, 18}));
     // Tab goes on to the next panel.
-    QTest::keyClick(form.PanelOf(13), Qt::Key_Tab);
+    QTest::keyClick(lightingtest::PanelOf(form, 13), Qt::Key_Tab);
     EXPECT_EQ(FocusedCell(), 14);
 }
 
 TEST_F(LightingKeyboardTest, AClickDoesNotTakeTheFocus) {
-    QTest::mouseClick(form.PanelOf(7), Qt::LeftButton, {}, QPoint(25, 25));
+    QTest::mouseClick(lightingtest::PanelOf(form, 7), Qt::LeftButton, {}, QPoint(25, 25));
     EXPECT_EQ(BlackCells(), (std::set<int>{2, 6, 7, 8, 12}));
     EXPECT_NE(FocusedCell(), 7);
 }
 
 TEST_F(LightingKeyboardTest, ScreenReadersSeeCheckableButtonsThatPressLikeAClick) {
-    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form.PanelOf(1));
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(lightingtest::PanelOf(form, 1));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->role(), QAccessible::Button);
     EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("Panel 1, row 1, column 1"));
@@ -79,7 +74,7 @@ TEST_F(LightingKeyboardTest, ScreenReadersSeeCheckableButtonsThatPressLikeAClick
     QApplication::processEvents();
     EXPECT_EQ(BlackCells(), (std::set<int>{1, 2, 6}));
     EXPECT_TRUE(panel->state().checked);
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form.PanelOf(3))->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(lightingtest::PanelOf(form, 3))->state().checked);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "RandomPlayer.h"
+#include "BoardControls.h"
 #include "Dialogs.h"
 #include "GridCases.h"
 #include "UnitFormMain.h"
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <array>
 #include <bitset>
 #include <utility>
 
@@ -26,6 +28,11 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
     TFormMain form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    std::array<tk::Panel*, 26> panels{};  // index 1 to 25 as the cells are numbered
+    for (int n = 1; n <= 25; ++n) panels[std::size_t(n)] = lightingtest::PanelOf(form, n);
+    QAction* const rule = lightingtest::RuleCommand(form);
+    QAction* const restart = lightingtest::RestartCommand(form);
+    QAction* const about = lightingtest::AboutCommand(form);
     std::bitset<26> expected;  // bit n: cell n black
     // Random clicks almost never complete the board; now and then the player
     // starts over and clicks a known solution in a random order instead.
@@ -39,7 +46,7 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
         if (planned.empty() && dice.Chance(1)) {
             planned = lightingtest::kSolution;
             for (std::size_t i = planned.size() - 1; i > 0; --i) std::swap(planned[i], planned[dice.Below(int(i) + 1)]);
-            form.restartAction->trigger();
+            restart->trigger();
             expected.reset();
         }
         const int roll = planned.empty() ? dice.Below(100) : 0;
@@ -61,28 +68,29 @@ TEST(LightingRandomPlayer, BoardStaysSoundUnderRandomPlay) {
             }
             expectWin = expected.count() == 25;
             if (dice.Chance(10))
-                QTest::mouseClick(form.PanelOf(n), Qt::LeftButton);
+                QTest::mouseClick(panels[std::size_t(n)], Qt::LeftButton);
             else
-                form.PanelOf(n)->Click();
+                panels[std::size_t(n)]->Click();
         } else if (roll < 85) {
-            form.restartAction->trigger();
+            restart->trigger();
             expected.reset();
         } else if (roll < 90) {
-            form.ruleAction->trigger();
+            rule->trigger();
         } else if (roll < 93) {
             tk::testing::CloseNextModalDialog();
-            form.NAbout->trigger();
+            about->trigger();
         } else {
             const int keys[] = {Qt::Key_Left, Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_A, Qt::Key_5};
             QTest::keyClick(&form, Qt::Key(keys[dice.Below(6)]));
         }
 
         for (int n = 1; n <= 25; ++n) {
-            ASSERT_EQ(form.Grid().IsBlack(n), expected[n]) << "cell " << n;
-            ASSERT_EQ(form.PanelOf(n)->GetColor(), expected[n] ? tk::clBlack : tk::clWhite) << "cell " << n;
-            ASSERT_EQ(form.PanelOf(n)->Tag(), n);
+            ASSERT_EQ(panels[std::size_t(n)]->GetColor(), expected[n] ? tk::clBlack : tk::clWhite) << "cell " << n;
+            ASSERT_EQ(panels[std::size_t(n)]->accessibleDescription(),
+                      expected[n] ? QStringLiteral("black") : QStringLiteral("white"))
+                << "cell " << n;
+            ASSERT_EQ(panels[std::size_t(n)]->Tag(), n);
         }
-        ASSERT_EQ(form.CheckWin(), expected.count() == 25);
         const auto& log = tk::testing::MessageBoxLog();
         const std::size_t wins = std::count_if(log.begin() + boxesBefore, log.end(), [](const auto& call) {
             return call.text == QStringLiteral("You win!");

@@ -1,5 +1,7 @@
+#include "BoardControls.h"
 #include "Dialogs.h"
 #include "GridCases.h"
+#include "ModalProbe.h"
 #include "Resources.h"
 #include "UnitFormAbout.h"
 #include "UnitFormMain.h"
@@ -12,38 +14,29 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <set>
 
 namespace {
 
 using lightingtest::kClickCases;
 using lightingtest::kSolution;
+using lightingtest::PanelOf;
 
 class LightingWindow : public ::testing::Test {
 protected:
     void SetUp() override { tk::SetApplicationTitle(QStringLiteral("Lighting")); }
 
-    std::set<int> BlackCells() const {
-        std::set<int> black;
-        for (int n = 1; n <= 25; ++n) {
-            EXPECT_EQ(form.PanelOf(n)->GetColor(), form.Grid().IsBlack(n) ? tk::clBlack : tk::clWhite) << "cell " << n;
-            if (form.Grid().IsBlack(n))
-                black.insert(n);
-        }
-        return black;
-    }
+    std::set<int> BlackCells() const { return lightingtest::BlackCells(form); }
 
-    void Click(int n) { form.PanelClick(form.PanelOf(n)); }
+    void Click(int n) { PanelOf(form, n)->Click(); }
 
     TFormMain form;
 };
 
 TEST_F(LightingWindow, AClickSwitchesTheCellAndItsOrthogonalNeighboursWithoutWrapping) {
     for (const auto& c : kClickCases) {
-        form.restartAction->trigger();
+        lightingtest::RestartCommand(form)->trigger();
         Click(c.cell);
         EXPECT_EQ(BlackCells(), std::set<int>(c.switched.begin(), c.switched.end())) << "clicked cell " << c.cell;
         Click(c.cell);
@@ -54,12 +47,10 @@ TEST_F(LightingWindow, AClickSwitchesTheCellAndItsOrthogonalNeighboursWithoutWra
 
 TEST_F(LightingWindow, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
     for (int i = 0; i < 15; ++i) {
-        EXPECT_FALSE(form.CheckWin());
         Click(kSolution[i]);
         const auto& log = tk::testing::MessageBoxLog();
         ASSERT_EQ(log.size(), i == 14 ? 1u : 0u) << "after click " << i + 1;
     }
-    EXPECT_TRUE(form.CheckWin());
     EXPECT_EQ(BlackCells().size(), 25u);
     const auto& win = tk::testing::MessageBoxLog().front();
     EXPECT_EQ(win.text, QStringLiteral("You win!"));
@@ -74,13 +65,13 @@ TEST_F(LightingWindow, TheWinningClickShowsYouWinOnceAndPlayGoesOn) {
     // Undoing it wins again and says so again.
     Click(13);
     EXPECT_EQ(tk::testing::MessageBoxLog().size(), 2u);
-    form.restartAction->trigger();
+    lightingtest::RestartCommand(form)->trigger();
     EXPECT_TRUE(BlackCells().empty());
-    for (int n = 1; n <= 25; ++n) EXPECT_EQ(form.PanelOf(n)->Tag(), n);
+    for (int n = 1; n <= 25; ++n) EXPECT_EQ(PanelOf(form, n)->Tag(), n);
 }
 
 TEST_F(LightingWindow, RulesMessageIsExact) {
-    form.ruleAction->trigger();
+    lightingtest::RuleCommand(form)->trigger();
     const auto& log = tk::testing::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text.toStdString(),
@@ -92,20 +83,17 @@ TEST_F(LightingWindow, RulesMessageIsExact) {
     EXPECT_EQ(log[0].buttons, tk::MsgButtons::Ok);
 }
 
-TEST_F(LightingWindow, EveryControlBearsItsDesignName) {
-    const std::pair<const char*, QObject*> controls[] = {
-        {"FormMain", &form},        {"MainMenu1", form.menuBar()}, {"N1", form.ruleAction},
-        {"N2", form.restartAction}, {"NAbout", form.NAbout},
-    };
-    for (const auto& [name, control] : controls) {
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control->objectName(), QString::fromLatin1(name));
-        if (control != &form) {
-            EXPECT_EQ(form.findChild<QObject*>(QString::fromLatin1(name)), control) << name;
-        }
-    }
-    for (int n = 1; n <= 25; ++n)
-        EXPECT_EQ(form.findChild<tk::Panel*>(QStringLiteral("Panel%1").arg(n)), form.PanelOf(n)) << "panel " << n;
+// Each design name leads to exactly one control: desktop tests and screen
+// readers find the controls by those names.
+TEST_F(LightingWindow, EveryDesignNameIsBorneOnce) {
+    EXPECT_EQ(form.objectName(), "FormMain");
+    EXPECT_EQ(form.menuBar()->objectName(), "MainMenu1");
+    QStringList barNames;
+    for (const QAction* a : form.menuBar()->actions()) barNames << a->objectName();
+    EXPECT_EQ(barNames, (QStringList{"N1", "N2", "NAbout"}));
+    QStringList names = barNames;
+    for (int n = 1; n <= 25; ++n) names << QStringLiteral("Panel%1").arg(n);
+    for (const QString& name : names) EXPECT_EQ(form.findChildren<QObject*>(name).size(), 1) << name.toStdString();
 }
 
 TEST_F(LightingWindow, WindowCaptionsMenuAndGeometry) {
@@ -119,85 +107,80 @@ TEST_F(LightingWindow, WindowCaptionsMenuAndGeometry) {
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.ClientArea()->size(), QSize(250, 249));
-    EXPECT_EQ(form.ClientArea()->y(), form.menuBar()->height());
+    EXPECT_EQ(form.centralWidget()->size(), QSize(250, 249));
+    EXPECT_EQ(form.centralWidget()->y(), form.menuBar()->height());
     for (int n = 1; n <= 25; ++n) {
         const int row = (n - 1) / 5;
         const int col = (n - 1) % 5;
-        EXPECT_EQ(form.PanelOf(n)->geometry(), QRect(50 * col, 50 * row - 1, 50, 50)) << "panel " << n;
-        EXPECT_EQ(form.PanelOf(n)->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(PanelOf(form, n)->geometry(), QRect(50 * col, 50 * row - 1, 50, 50)) << "panel " << n;
+        EXPECT_EQ(PanelOf(form, n)->cursor().shape(), Qt::PointingHandCursor);
     }
 }
 
 TEST_F(LightingWindow, MouseClickOnAPanelPlays) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.PanelOf(13), Qt::LeftButton);
+    QTest::mouseClick(PanelOf(form, 13), Qt::LeftButton);
     EXPECT_EQ(BlackCells(), (std::set<int>{8, 12, 13, 14, 18}));
     // The panel shows its colour: black inside its bevel.
-    const QImage shot = form.PanelOf(13)->grab().toImage();
+    const QImage shot = PanelOf(form, 13)->grab().toImage();
     EXPECT_EQ(shot.pixelColor(25, 25), QColor(0, 0, 0));
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(255, 255, 255));  // the raised bevel's light edge
     // A screen reader can tell where each panel is and what colour it shows.
-    EXPECT_EQ(form.PanelOf(13)->accessibleName(), QStringLiteral("Panel 13, row 3, column 3"));
-    EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("black"));
-    EXPECT_EQ(form.PanelOf(1)->accessibleDescription(), QStringLiteral("white"));
-    form.restartAction->trigger();
-    EXPECT_EQ(form.PanelOf(13)->accessibleDescription(), QStringLiteral("white"));
-}
-
-// Runs check on the modal window that command opens, once it is up; check
-// must close it. Fails when no modal window of type W opened.
-template <typename W>
-void OnModal(QAction* command, std::function<void(W*)> check) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* modal = qobject_cast<W*>(QApplication::activeModalWidget());
-        ASSERT_NE(modal, nullptr) << "no modal window of the expected kind";
-        seen = true;
-        check(modal);
-    });
-    command->trigger();
-    EXPECT_TRUE(seen);
+    EXPECT_EQ(PanelOf(form, 13)->accessibleName(), QStringLiteral("Panel 13, row 3, column 3"));
+    EXPECT_EQ(PanelOf(form, 13)->accessibleDescription(), QStringLiteral("black"));
+    EXPECT_EQ(PanelOf(form, 1)->accessibleDescription(), QStringLiteral("white"));
+    lightingtest::RestartCommand(form)->trigger();
+    EXPECT_EQ(PanelOf(form, 13)->accessibleDescription(), QStringLiteral("white"));
 }
 
 TEST_F(LightingWindow, TheRulesBoxShowsThreeLinesAsWritten) {
     tk::testing::ResetDialogs();  // a real box, not the answering seam
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    OnModal<QMessageBox>(form.ruleAction, [](QMessageBox* box) {
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Rules of the game"));
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        const QString expected = QStringLiteral(
-            "Click on a grid, it will be surrounded by four grid of colors from \n"
-            "white to black or from black to white. Check all changed \n"
-            "when the 25 Black, the game victory! Come on!");
-        EXPECT_EQ(label->text().toStdString(), expected.toStdString());
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        box->button(QMessageBox::Ok)->click();
-    });
+    const bool seen = tk::testing::ProbeModalDialog<QMessageBox>(
+        [this] { lightingtest::RuleCommand(form)->trigger(); },
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Rules of the game"));
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            EXPECT_NE(label, nullptr);
+            if (!label)
+                return true;
+            const QString expected = QStringLiteral(
+                "Click on a grid, it will be surrounded by four grid of colors from \n"
+                "white to black or from black to white. Check all changed \n"
+                "when the 25 Black, the game victory! Come on!");
+            EXPECT_EQ(label->text().toStdString(), expected.toStdString());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            return true;
+        },
+        [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(LightingWindow, TheAboutCommandShowsLightingsOwnAboutDesign) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    OnModal<TFormAbout>(form.NAbout, [](TFormAbout* about) {
-        EXPECT_EQ(about->windowTitle(), QStringLiteral("About"));
-        EXPECT_EQ(about->size(), QSize(364, 179));
-        EXPECT_EQ(about->titleLabel->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
-        EXPECT_EQ(about->titleLabel->pos(), QPoint(8, 58));
-        EXPECT_EQ(about->iconImage->pos(), QPoint(160, 8));
-        EXPECT_EQ(about->mailCaption->text(), QStringLiteral("Email:"));
-        EXPECT_EQ(about->memo, nullptr) << "Lighting's design has no text on how to play";
-        EXPECT_EQ(about->closeButton->geometry(), QRect(264, 144, 75, 25));
-        // The program's own icon: the same picture as the window's 32 x 32 main icon.
-        EXPECT_EQ(about->iconImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                  tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image().convertToFormat(QImage::Format_RGB32));
-        about->closeButton->click();
-    });
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [this] { lightingtest::AboutCommand(form)->trigger(); },
+        [](TFormAbout& about) {
+            EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
+            EXPECT_EQ(about.size(), QSize(364, 179));
+            EXPECT_EQ(about.titleLabel->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
+            EXPECT_EQ(about.titleLabel->pos(), QPoint(8, 58));
+            EXPECT_EQ(about.iconImage->pos(), QPoint(160, 8));
+            EXPECT_EQ(about.mailCaption->text(), QStringLiteral("Email:"));
+            EXPECT_EQ(about.memo, nullptr) << "Lighting's design has no text on how to play";
+            EXPECT_EQ(about.closeButton->geometry(), QRect(264, 144, 75, 25));
+            // The program's own icon: the same picture as the window's 32 x 32 main icon.
+            EXPECT_EQ(about.iconImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                      tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image().convertToFormat(QImage::Format_RGB32));
+            return true;
+        },
+        [](TFormAbout& about) { about.closeButton->click(); });
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(form.findChildren<TFormAbout*>().isEmpty()) << "the dialog is destroyed when it closes";
 }
 

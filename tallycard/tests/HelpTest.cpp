@@ -1,3 +1,4 @@
+#include "TableControls.h"
 #include "U_help.h"
 
 #include <gtest/gtest.h>
@@ -6,18 +7,30 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <utility>
-
 namespace {
+
+using tallytest::Require;
+
+// The rules window's controls, by the names of its design.
+struct RulesControls {
+    explicit RulesControls(const TFrm_Help& help)
+        : chinese(Require<QPlainTextEdit>(help, "Memo1")),
+          close(Require<QPushButton>(help, "Button1")),
+          english(Require<QPlainTextEdit>(help, "Memo2")) {}
+    QPlainTextEdit* chinese;
+    QPushButton* close;
+    QPlainTextEdit* english;
+};
 
 TEST(RulesWindow, ShowsTheNineEnglishLinesExactly) {
     TFrm_Help help;
+    const RulesControls c(help);
     EXPECT_EQ(help.windowTitle(), "Rules of the game");
-    EXPECT_EQ(help.closeButton->text(), "Close");
+    EXPECT_EQ(c.close->text(), "Close");
     EXPECT_FALSE(help.isVisible());
     help.show();
 
-    const QStringList lines = help.englishRulesMemo->toPlainText().split(QChar('\n'));
+    const QStringList lines = c.english->toPlainText().split(QChar('\n'));
     const QStringList expected = {
         QStringLiteral("1. Click \"Start Game\", the game started, the system will send four cards."),
         QStringLiteral("2.Require the user to use the number of poker shows, Just use + - x \u00F7  "),
@@ -31,28 +44,25 @@ TEST(RulesWindow, ShowsTheNineEnglishLinesExactly) {
     };
     ASSERT_EQ(lines.size(), 9);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
-    EXPECT_EQ(help.chineseRulesMemo->toPlainText().split(QChar('\n')).size(), 7);
-    EXPECT_TRUE(help.chineseRulesMemo->toPlainText().startsWith(QStringLiteral("1. 点击")));
-    EXPECT_TRUE(help.englishRulesMemo->isReadOnly());
-    EXPECT_TRUE(help.chineseRulesMemo->isReadOnly());
+    EXPECT_EQ(c.chinese->toPlainText().split(QChar('\n')).size(), 7);
+    EXPECT_TRUE(c.chinese->toPlainText().startsWith(QStringLiteral("1. 点击")));
+    EXPECT_TRUE(c.english->isReadOnly());
+    EXPECT_TRUE(c.chinese->isReadOnly());
 }
 
-TEST(RulesWindow, FindsEveryControlByItsDesignName) {
+TEST(RulesWindow, EveryDesignNameIsBorneOnce) {
     TFrm_Help help;
-    const std::pair<const char*, QObject*> controls[] = {
-        {"Memo1", help.chineseRulesMemo},
-        {"Button1", help.closeButton},
-        {"Memo2", help.englishRulesMemo},
-    };
-    for (const auto& [name, control] : controls)
-        EXPECT_EQ(help.findChild<QObject*>(QString::fromLatin1(name)), control) << name;
+    EXPECT_EQ(help.objectName(), "Frm_Help");
+    for (const char* name : {"Memo1", "Button1", "Memo2"})
+        EXPECT_EQ(help.findChildren<QObject*>(QString::fromLatin1(name)).size(), 1) << name;
 }
 
 TEST(RulesWindow, MemosUseTheWindowFontWhenShown) {
     TFrm_Help help;
+    const RulesControls c(help);
     help.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
-    for (const QPlainTextEdit* memo : {help.chineseRulesMemo, help.englishRulesMemo}) {
+    for (const QPlainTextEdit* memo : {c.chinese, c.english}) {
         // Arial, or the face the system shows for it.
         EXPECT_EQ(QFontInfo(memo->font()).family(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
         EXPECT_EQ(memo->font().pixelSize(), 12);
@@ -62,32 +72,34 @@ TEST(RulesWindow, MemosUseTheWindowFontWhenShown) {
 
 TEST(RulesWindow, LaysTheEnglishMemoOverTheButton) {
     TFrm_Help help;
+    const RulesControls c(help);
     help.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
     EXPECT_EQ(help.size(), QSize(454, 348));
-    EXPECT_FALSE(help.chineseRulesMemo->isVisible());
-    EXPECT_TRUE(help.englishRulesMemo->isVisible());
-    EXPECT_EQ(help.englishRulesMemo->geometry(), QRect(0, 0, 454, 304));
-    EXPECT_EQ(help.closeButton->geometry(), QRect(184, 308, 75, 25));
+    EXPECT_FALSE(c.chinese->isVisible());
+    EXPECT_TRUE(c.english->isVisible());
+    EXPECT_EQ(c.english->geometry(), QRect(0, 0, 454, 304));
+    EXPECT_EQ(c.close->geometry(), QRect(184, 308, 75, 25));
     EXPECT_FALSE(help.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(help.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST(RulesWindow, CloseAndTheCloseBoxOnlyHide) {
     TFrm_Help help;
+    const RulesControls c(help);
     help.show();
-    const QString english = help.englishRulesMemo->toPlainText();
-    const QString chinese = help.chineseRulesMemo->toPlainText();
+    const QString english = c.english->toPlainText();
+    const QString chinese = c.chinese->toPlainText();
     EXPECT_FALSE(english.isEmpty());
-    QTest::mouseClick(help.closeButton, Qt::LeftButton);
+    QTest::mouseClick(c.close, Qt::LeftButton);
     EXPECT_FALSE(help.isVisible());
     help.show();
     EXPECT_TRUE(help.close());
     EXPECT_FALSE(help.isVisible());
     help.show();
     EXPECT_TRUE(help.isVisible());
-    EXPECT_EQ(help.englishRulesMemo->toPlainText(), english);
-    EXPECT_EQ(help.chineseRulesMemo->toPlainText(), chinese);
+    EXPECT_EQ(c.english->toPlainText(), english);
+    EXPECT_EQ(c.chinese->toPlainText(), chinese);
 }
 
 }  // namespace

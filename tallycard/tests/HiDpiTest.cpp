@@ -2,6 +2,7 @@
 // (stretched by whole pixels, never blended) and keep the size of their slots.
 
 #include "Canvas.h"
+#include "TableControls.h"
 #include "U_Tallycard.h"
 
 #include <set>
@@ -22,8 +23,9 @@ TEST(HiDpi, TallycardCardsShowOnlyTheirPicturesColours) {
     TFrm_Point form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.N_StartClick();
-    for (TCardImage* slot : form.cardImages) {
+    const tallytest::TableControls table(form);
+    table.startCommand->trigger();
+    for (TCardImage* slot : table.cards) {
         EXPECT_EQ(slot->size(), QSize(140, 190));
         std::set<QRgb> own;
         const QImage& picture = slot->picture.Bitmap().Image();

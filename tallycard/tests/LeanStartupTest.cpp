@@ -2,6 +2,7 @@
 // them, load only when it first shows. Its own program, so that no other test
 // has loaded a font before.
 
+#include "TableControls.h"
 #include "U_Tallycard.h"
 #include "U_help.h"
 
@@ -39,20 +40,23 @@ TEST(LeanStartup, TheRulesWindowLoadsItsFontsOnlyWhenFirstShown) {
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         GTEST_SKIP() << "no view of the mapped files here";
     TFrm_Point table;
-    TFrm_Help& help = *table.RulesWindow();
+    const tallytest::TableControls controls(table);
+    TFrm_Help& help = *controls.rules;
+    auto* chinese = tallytest::Require<QPlainTextEdit>(help, "Memo1");
+    auto* english = tallytest::Require<QPlainTextEdit>(help, "Memo2");
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     QApplication::processEvents();
     const QSet<QString> atStart = MappedFontFiles();
     ASSERT_FALSE(atStart.isEmpty()) << "the card table shows text, so some font is mapped";
 
-    table.N_GameRu->trigger();
+    controls.rulesCommand->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
-    help.chineseRulesMemo->viewport()->repaint();
-    help.englishRulesMemo->viewport()->repaint();
+    chinese->viewport()->repaint();
+    english->viewport()->repaint();
     const QSet<QString> loadedByRules = MappedFontFiles() - atStart;
     EXPECT_FALSE(loadedByRules.isEmpty()) << "the Chinese rules need a font the card table does not use";
-    EXPECT_EQ(help.englishRulesMemo->toPlainText().split(QChar('\n')).size(), 9);
+    EXPECT_EQ(english->toPlainText().split(QChar('\n')).size(), 9);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include "RandomPlayer.h"
 #include "Dialogs.h"
+#include "ExpressionBox.h"
+#include "ModalProbe.h"
 #include "Random.h"
 #include "ReferenceExpression.h"
-#include "Resources.h"
+#include "TableControls.h"
 #include "U_Tallycard.h"
 #include "U_help.h"
 #include "UnitFormAbout.h"
@@ -23,16 +25,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <random>
 
 namespace {
 
-// What Calculate must answer for a text and card values, read from the plain
-// reading of the rules.
-QString ExpectedVerdict(const std::string& text, std::vector<std::int32_t> cards) {
+// What Calculate must answer for a text and the dealt ranks, read from the
+// plain reading of the rules.
+QString ExpectedVerdict(const std::string& text, const std::vector<int>& ranks) {
+    std::vector<std::int32_t> cards(ranks.begin(), ranks.end());
     if (text.empty())
         return QStringLiteral("Please enter a mathematical expression!");
     try {
@@ -51,9 +54,8 @@ class Player {
 public:
     explicit Player(std::uint64_t seed) : rng_(seed) {
         tk::Random::FixSeed(seed);
-        for (int id = 100; id <= 113; ++id) pictures_[std::size_t(id - 100)] = tk::LoadBitmapResource(id).Image();
         window_ = std::make_unique<TFrm_Point>();
-        help_ = window_->RulesWindow();
+        t_.emplace(*window_);
         window_->show();
         window_->activateWindow();
         tk::testing::AnswerMessageBoxes([this](const tk::testing::MessageBoxCall& call) { return Answer(call); });
@@ -61,11 +63,17 @@ public:
 
     ~Player() {
         tk::testing::AnswerMessageBoxesWithDefault();
+        t_.reset();
         window_.reset();
     }
 
     void Step() {
         boxes_.clear();
+        // Whatever deals in this step deals these ranks: the player knows the
+        // cards that must show, and a deal by its use of the numbers.
+        std::deque<int> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(Pick(13));
+        tk::Random::Script(draws);
         const int kind = Pick(16);
         switch (kind) {
             case 0:
@@ -82,9 +90,17 @@ public:
             case 11: HideRules(); break;
             case 12: ShortcutKey(); break;
             case 13: PasteKey(); break;
-            case 14: window_->E_Point->clear(); break;
+            case 14: t_->box->clear(); break;
             default: WriteCandidate(); break;
         }
+        const std::size_t left = tk::Random::ScriptedLeft();
+        ASSERT_TRUE(left == 0 || left == 4) << "a deal drew " << 4 - left << " cards";
+        if (left == 0) {
+            cards_.clear();
+            for (int draw : draws) cards_.push_back(draw + 1);
+            count_ = 0;
+        }
+        tk::Random::Script({});
         CheckInvariants();
     }
 
@@ -92,22 +108,23 @@ private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     int Answer(const tk::testing::MessageBoxCall& call) {
-        boxes_.push_back({call.text, window_->Tim_Point.Enabled()});
+        boxes_.push_back({call.text, t_->timer.Enabled()});
         if (call.buttons == tk::MsgButtons::OkCancel)
             return Pick(2) ? tk::mrOk : tk::mrCancel;
         return tk::mrOk;
     }
 
-    bool Dealt() const { return !window_->CardValues.empty(); }
+    bool Dealt() const { return !cards_.empty(); }
+    bool DealtThisStep() const { return tk::Random::ScriptedLeft() == 0; }
 
     void TypeCharacter() {
         static const char pool[] = "0123456789+-*/()^ .xA=";
         const char c = pool[Pick(int(sizeof pool) - 1)];
-        const QString before = window_->E_Point->text();
+        const QString before = t_->box->text();
         const bool refused = Dealt() && !tally::IsValidChar(c);
-        QTest::keyClick(window_->E_Point, c);
+        QTest::keyClick(t_->box, c);
         if (refused) {
-            EXPECT_EQ(window_->E_Point->text(), before) << "typed " << c;
+            EXPECT_EQ(t_->box->text(), before) << "typed " << c;
             ASSERT_EQ(boxes_.size(), 1u) << "typed " << c;
             EXPECT_EQ(boxes_[0].text, QStringLiteral("请输入合法字符!"));
         } else {
@@ -121,25 +138,24 @@ private:
                                        Qt::Key_Down,   Qt::Key_Delete, Qt::Key_Home,      Qt::Key_End};
         const Qt::Key key = keys[Pick(int(std::size(keys)))];
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ExpectCalculate([&] { QTest::keyClick(window_->E_Point, key); }, true);
+            ExpectCalculate([&] { QTest::keyClick(t_->box, key); }, true);
             return;
         }
-        QTest::keyClick(window_->E_Point, key);
+        QTest::keyClick(t_->box, key);
     }
 
     void PasteKey() {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-        QApplication::sendEvent(window_->E_Point, &press);
+        QApplication::sendEvent(t_->box, &press);
         EXPECT_EQ(boxes_.size(), Dealt() ? 1u : 0u);
     }
 
     // Runs a Calculate (by click or Enter) and holds its answer to the rules.
     template <class Action>
     void ExpectCalculate(Action act, bool byEnter) {
-        const std::string text = window_->ExpressionText();
+        const std::string text = tally::BoxTextToBytes(t_->box->text());
         const bool runs = Dealt() && !(byEnter && text.empty());
-        const QString expected = runs ? ExpectedVerdict(text, window_->CardValues) : QString();
-        const std::int32_t countBefore = window_->TimeCount;
+        const QString expected = runs ? ExpectedVerdict(text, cards_) : QString();
         act();
         if (!runs) {
             EXPECT_TRUE(boxes_.empty());
@@ -149,19 +165,19 @@ private:
         EXPECT_EQ(boxes_[0].text, expected) << text;
         // Only the empty-box question leaves the counter running under the box.
         EXPECT_EQ(boxes_[0].timerOn, text.empty()) << text;
-        if (expected == QStringLiteral("Success!")) {
-            EXPECT_EQ(window_->TimeCount, 0);
-            EXPECT_TRUE(window_->E_Point->text().isEmpty());
-        } else {
-            EXPECT_EQ(window_->TimeCount, countBefore);
+        // Only a success deals anew, and empties the box.
+        const bool success = expected == QStringLiteral("Success!");
+        EXPECT_EQ(DealtThisStep(), success) << text;
+        if (success) {
+            EXPECT_TRUE(t_->box->text().isEmpty());
         }
     }
 
     void Calculate(bool byEnter) {
         if (byEnter)
-            ExpectCalculate([this] { QTest::keyClick(window_->E_Point, Qt::Key_Return); }, true);
+            ExpectCalculate([this] { QTest::keyClick(t_->box, Qt::Key_Return); }, true);
         else
-            ExpectCalculate([this] { QTest::mouseClick(window_->Btn_Calc, Qt::LeftButton); }, false);
+            ExpectCalculate([this] { QTest::mouseClick(t_->calculate, Qt::LeftButton); }, false);
     }
 
     // Writes an expression over the dealt values, now and then a right one.
@@ -177,72 +193,76 @@ private:
             const bool open = Pick(4) == 0;
             if (open)
                 text += '(';
-            text += QString::number(Pick(8) == 0 ? Pick(30) : window_->CardValues[std::size_t(Pick(4))]);
+            text += QString::number(Pick(8) == 0 ? Pick(30) : CountsAs(cards_[std::size_t(Pick(4))]));
             if (open || Pick(6) == 0)
                 text += ')';
         }
         if (Pick(3) == 0)
-            text = QStringLiteral("%1-%1+%1-%1+24").arg(window_->CardValues[std::size_t(Pick(4))]);
-        window_->E_Point->setText(text);
+            text = QStringLiteral("%1-%1+%1-%1+24").arg(CountsAs(cards_[std::size_t(Pick(4))]));
+        t_->box->setText(text);
     }
 
+    static int CountsAs(int rank) { return rank > 10 ? 1 : rank; }
+
     void StartButton() {
-        QTest::mouseClick(window_->But_ReSet, Qt::LeftButton);
+        QTest::mouseClick(t_->start, Qt::LeftButton);
         pressedStart_ = true;
-        EXPECT_TRUE(window_->E_Point->text().isEmpty());
-        EXPECT_EQ(window_->TimeCount, 0);
+        EXPECT_TRUE(DealtThisStep());
+        EXPECT_TRUE(t_->box->text().isEmpty());
     }
 
     void MenuCommand() {
         switch (Pick(3)) {
             case 0: {
-                const QString text = window_->E_Point->text();
-                window_->N_Start->trigger();
-                EXPECT_EQ(window_->E_Point->text(), text);
-                EXPECT_EQ(window_->TimeCount, 0);
+                const QString text = t_->box->text();
+                t_->startCommand->trigger();
+                EXPECT_TRUE(DealtThisStep());
+                EXPECT_EQ(t_->box->text(), text);
                 break;
             }
             case 1:
-                window_->N_GameRu->trigger();
-                EXPECT_TRUE(help_->isVisible());
+                t_->rulesCommand->trigger();
+                EXPECT_TRUE(t_->rules->isVisible());
                 break;
             default: OpenAbout(); break;
         }
     }
 
     void OpenAbout() {
-        bool seen = false;
+        bool ours = false;
         const bool byButton = Pick(2) == 0;
-        QTimer::singleShot(0, [&seen, byButton] {
-            if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-                seen = about->titleLabel->text() == QStringLiteral("24 points card Game(Stand-alone)");
+        const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+            [this] { t_->aboutCommand->trigger(); },
+            [&ours](TFormAbout& about) {
+                ours = about.titleLabel->text() == QStringLiteral("24 points card Game(Stand-alone)");
+                return true;
+            },
+            [byButton](TFormAbout& about) {
                 if (byButton)
-                    about->CloseButtonClick();
+                    about.CloseButtonClick();
                 else
-                    about->close();
-            }
-        });
-        window_->N_About->trigger();
-        QCoreApplication::processEvents();
+                    about.close();
+            });
         EXPECT_TRUE(seen);
+        EXPECT_TRUE(ours);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 
     void ShortcutKey() {
         window_->activateWindow();
         switch (Pick(3)) {
-            case 0: QTest::keyClick(window_->E_Point, Qt::Key_F1); break;
-            case 1: QTest::keyClick(window_->E_Point, Qt::Key_F2); break;
+            case 0: QTest::keyClick(t_->box, Qt::Key_F1); break;
+            case 1: QTest::keyClick(t_->box, Qt::Key_F2); break;
             default: {
-                const QString text = window_->E_Point->text();
+                const QString text = t_->box->text();
                 QTimer::singleShot(0, [] {
                     if (QWidget* modal = QApplication::activeModalWidget())
                         modal->close();
                 });
-                QTest::keyClick(window_->E_Point, Qt::Key_A, Qt::AltModifier);
+                QTest::keyClick(t_->box, Qt::Key_A, Qt::AltModifier);
                 // Without the table active no dialog opened; the closer must not outlive this event.
                 QCoreApplication::processEvents();
-                EXPECT_EQ(window_->E_Point->text(), text);
+                EXPECT_EQ(t_->box->text(), text);
                 break;
             }
         }
@@ -250,23 +270,18 @@ private:
 
     void Tick() {
         // A real timer ticks only while it is on.
-        if (!window_->Tim_Point.Enabled())
+        if (!t_->timer.Enabled())
             return;
-        const std::int32_t before = window_->TimeCount;
-        window_->Tim_Point.Fire();
-        EXPECT_EQ(window_->TimeCount, before + 1);
-        EXPECT_EQ(window_->Lab_Time->text(), QString::number(before + 1));
+        t_->timer.Fire();
+        ++count_;
+        shownCount_ = count_;
     }
 
     void CloseWindow() {
-        const std::vector<std::int32_t> cards = window_->CardValues;
-        const std::int32_t count = window_->TimeCount;
         const bool closed = window_->close();
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].text, QStringLiteral("Do you want to quit the game?"));
         EXPECT_EQ(closed, !window_->isVisible());
-        EXPECT_EQ(window_->CardValues, cards);
-        EXPECT_EQ(window_->TimeCount, count);
         if (closed) {
             // The player starts the table again to play on.
             window_->show();
@@ -276,39 +291,25 @@ private:
 
     void HideRules() {
         if (Pick(2))
-            QTest::mouseClick(help_->closeButton, Qt::LeftButton);
+            QTest::mouseClick(tallytest::Require<QPushButton>(*t_->rules, "Button1"), Qt::LeftButton);
         else
-            help_->close();
-        EXPECT_FALSE(help_->isVisible());
+            t_->rules->close();
+        EXPECT_FALSE(t_->rules->isVisible());
     }
 
+    // What the table shows against the player's own reckoning: the cards it
+    // dealt, the seconds it ticked, and the commands a deal makes available.
     void CheckInvariants() {
-        TFrm_Point& w = *window_;
-        ASSERT_TRUE(w.CardValues.empty() || w.CardValues.size() == 4);
-        EXPECT_EQ(w.Btn_Calc->isEnabled(), Dealt());
-        EXPECT_EQ(w.Tim_Point.Enabled(), Dealt());
-        EXPECT_GE(w.TimeCount, 0);
-        bool ok = false;
-        EXPECT_GE(w.Lab_Time->text().toInt(&ok), 0);
-        EXPECT_TRUE(ok);
+        const tallytest::TableControls& t = *t_;
+        EXPECT_EQ(t.calculate->isEnabled(), Dealt());
+        EXPECT_EQ(t.timer.Enabled(), Dealt());
+        // The label keeps the old count until the first tick after a deal.
+        EXPECT_EQ(t.seconds->text().toStdString(), std::to_string(shownCount_));
         const QString start = pressedStart_ ? QStringLiteral("Resume") : QStringLiteral("Start Game");
-        EXPECT_EQ(w.But_ReSet->text(), start);
-        EXPECT_EQ(w.N_Start->text(), pressedStart_ ? start : QStringLiteral("Start Game(F2)"));
-        for (int card = 1; card <= 4; ++card) {
-            const QImage& shown = w.cardImages[std::size_t(card) - 1]->picture.Bitmap().Image();
-            if (!Dealt()) {
-                EXPECT_EQ(shown, pictures_[0]) << "card " << card;
-                continue;
-            }
-            const std::int32_t value = w.CardValues[std::size_t(card) - 1];
-            ASSERT_GE(value, 1);
-            ASSERT_LE(value, 13);
-            // A court card is counted as 1 once checked; its picture stays.
-            bool matches = shown == pictures_[std::size_t(value)];
-            for (int court = 11; value == 1 && !matches && court <= 13; ++court)
-                matches = shown == pictures_[std::size_t(court)];
-            EXPECT_TRUE(matches) << "card " << card << " value " << value;
-        }
+        EXPECT_EQ(t.start->text(), start);
+        EXPECT_EQ(t.startCommand->text(), pressedStart_ ? start : QStringLiteral("Start Game(F2)"));
+        const std::vector<int> shown = tallytest::ShownRanks(t);
+        EXPECT_EQ(shown, Dealt() ? cards_ : std::vector<int>(4, 0));
     }
 
     struct Box {
@@ -317,11 +318,16 @@ private:
     };
 
     std::mt19937_64 rng_;
-    std::array<QImage, 14> pictures_;
     std::unique_ptr<TFrm_Point> window_;
-    TFrm_Help* help_ = nullptr;  // the table's own
+    std::optional<tallytest::TableControls> t_;
     std::vector<Box> boxes_;
     bool pressedStart_ = false;
+    // The player's reckoning: the ranks dealt as card 1 to card 4 (none
+    // before the first deal), the seconds since the deal, and the count the
+    // label last showed.
+    std::vector<int> cards_;
+    int count_ = 0;
+    int shownCount_ = 0;
 };
 
 // The offscreen platform cannot raise windows and says so at every showing of

@@ -1,7 +1,8 @@
 #include "Dialogs.h"
 #include "ExpressionBox.h"
+#include "ModalProbe.h"
 #include "Random.h"
-#include "Resources.h"
+#include "TableControls.h"
 #include "U_Tallycard.h"
 #include "U_help.h"
 #include "UnitFormAbout.h"
@@ -18,9 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -42,17 +43,12 @@ QWidget* NextTabStop(QWidget* w) {
 
 class CardTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        window = std::make_unique<TFrm_Point>();
-        help = window->RulesWindow();
-    }
-
-    // Deals the given ranks as card 1 to card 4.
+    // Deals the given ranks as card 1 to card 4, by the menu command.
     void Deal(std::vector<int> ranks) {
         std::deque<int> script;
         for (int r : ranks) script.push_back(r - 1);
         tk::Random::Script(script);
-        window->N_StartClick();
+        t.startCommand->trigger();
         ASSERT_EQ(tk::Random::ScriptedLeft(), 0u);
     }
 
@@ -67,34 +63,33 @@ protected:
     void DealWithAFastCounter() {
         ShowActive();
         Deal({2, 4, 6, 8});
-        window->Tim_Point.SetInterval(10);
+        t.timer.SetInterval(10);
     }
 
     // Inside an open box: the count as it opened and once three more ticks came.
     std::pair<int, int> CountThreeTicks() {
-        const int atOpen = window->TimeCount;
-        static_cast<void>(QTest::qWaitFor([&] { return window->TimeCount >= atOpen + 3; }, 10000));
-        return {atOpen, window->TimeCount};
+        const int atOpen = t.Seconds();
+        static_cast<void>(QTest::qWaitFor([&] { return t.Seconds() >= atOpen + 3; }, 10000));
+        return {atOpen, t.Seconds()};
     }
 
     // Records every box and whether the seconds counter was running while it showed.
     void RecordBoxes(int answer = tk::mrOk) {
         timerDuringBox.clear();
         tk::testing::AnswerMessageBoxes([this, answer](const MessageBoxCall&) {
-            timerDuringBox.push_back(window->Tim_Point.Enabled());
+            timerDuringBox.push_back(t.timer.Enabled());
             return answer;
         });
         tk::testing::ClearMessageBoxLog();
     }
 
-    // Which rank's picture a slot shows, 0 for the back, -1 for anything else.
-    int ShownRank(int card) const {
-        const QImage& shown = window->cardImages[std::size_t(card) - 1]->picture.Bitmap().Image();
-        for (int rank = 0; rank <= 13; ++rank) {
-            if (shown == tk::LoadBitmapResource(100 + rank).Image())
-                return rank;
-        }
-        return -1;
+    int ShownRank(int card) const { return tallytest::ShownRank(*t.cards[std::size_t(card) - 1]); }
+    std::vector<int> ShownRanks() const { return tallytest::ShownRanks(t); }
+
+    // One tick of the seconds counter; the count the label then shows.
+    QString TickAndRead() {
+        t.timer.Fire();
+        return t.seconds->text();
     }
 
     void Type(QWidget* target, const QString& text) {
@@ -103,45 +98,42 @@ protected:
 
     void SendCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(window->E_Point, &press);
+        QApplication::sendEvent(t.box, &press);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(window->E_Point, &release);
+        QApplication::sendEvent(t.box, &release);
     }
 
     // Text that an input method, a dead key or a compose sequence commits.
     void Commit(const QString& text) {
         QInputMethodEvent event;
         event.setCommitString(text);
-        QApplication::sendEvent(window->E_Point, &event);
+        QApplication::sendEvent(t.box, &event);
     }
 
-    std::unique_ptr<TFrm_Point> window;
-    TFrm_Help* help = nullptr;  // the table's own
+    std::unique_ptr<TFrm_Point> window = std::make_unique<TFrm_Point>();
+    tallytest::TableControls t{*window};
     std::vector<bool> timerDuringBox;
 };
 
 TEST_F(CardTable, WaitsForTheFirstDealWithTheDesignLaidOut) {
     EXPECT_EQ(window->windowTitle(), "24 points card Game(Stand-alone)");
-    EXPECT_EQ(window->timeCaptionLabel->text(), "Use time(s):");
-    EXPECT_EQ(window->expressionCaptionLabel->text(), "Enter mathematical expression:");
-    EXPECT_EQ(window->Btn_Calc->text(), "Calculate");
-    EXPECT_EQ(window->But_ReSet->text(), "Start Game");
-    EXPECT_EQ(window->Lab_Time->text(), "0");
-    EXPECT_EQ(window->Menu_Point->actions(), (QList<QAction*>{window->N_GameRu, window->N_Start, window->N_About}));
-    EXPECT_EQ(window->N_GameRu->text(), "Rules of the game(F1)");
-    EXPECT_EQ(window->N_Start->text(), "Start Game(F2)");
-    EXPECT_EQ(window->N_About->text(), "About(&A)");
-    EXPECT_EQ(window->N_GameRu->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(window->N_Start->shortcut(), QKeySequence(Qt::Key_F2));
-    for (QAction* action : window->Menu_Point->actions())
-        EXPECT_EQ(action->menu(), nullptr) << action->text().toStdString();
+    EXPECT_EQ(t.timeCaption->text(), "Use time(s):");
+    EXPECT_EQ(t.expressionCaption->text(), "Enter mathematical expression:");
+    EXPECT_EQ(t.calculate->text(), "Calculate");
+    EXPECT_EQ(t.start->text(), "Start Game");
+    EXPECT_EQ(t.seconds->text(), "0");
+    EXPECT_EQ(t.menu->actions(), (QList<QAction*>{t.rulesCommand, t.startCommand, t.aboutCommand}));
+    EXPECT_EQ(t.rulesCommand->text(), "Rules of the game(F1)");
+    EXPECT_EQ(t.startCommand->text(), "Start Game(F2)");
+    EXPECT_EQ(t.aboutCommand->text(), "About(&A)");
+    EXPECT_EQ(t.rulesCommand->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(t.startCommand->shortcut(), QKeySequence(Qt::Key_F2));
+    for (QAction* action : t.menu->actions()) EXPECT_EQ(action->menu(), nullptr) << action->text().toStdString();
 
-    for (int card = 1; card <= 4; ++card) EXPECT_EQ(ShownRank(card), 0) << "card " << card;
-    EXPECT_FALSE(window->Btn_Calc->isEnabled());
-    EXPECT_FALSE(window->Tim_Point.Enabled());
-    EXPECT_EQ(window->Tim_Point.Interval(), 1000u);
-    EXPECT_TRUE(window->CardValues.empty());
-    EXPECT_EQ(window->TimeCount, 0);
+    EXPECT_EQ(ShownRanks(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_FALSE(t.calculate->isEnabled());
+    EXPECT_FALSE(t.timer.Enabled());
+    EXPECT_EQ(t.timer.Interval(), 1000u);
 
     EXPECT_EQ(window->centralWidget()->size(), QSize(647, 338));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -151,45 +143,40 @@ TEST_F(CardTable, WaitsForTheFirstDealWithTheDesignLaidOut) {
         QRect rect;
     };
     const Place places[] = {
-        {window->cardImages[0], {493, 6, 140, 190}}, {window->cardImages[1], {333, 6, 140, 190}},
-        {window->cardImages[2], {173, 6, 140, 190}}, {window->cardImages[3], {13, 6, 140, 190}},
-        {window->E_Point, {165, 247, 308, 23}},      {window->Btn_Calc, {286, 280, 99, 25}},
-        {window->But_ReSet, {540, 312, 106, 25}},
+        {t.cards[0], {493, 6, 140, 190}}, {t.cards[1], {333, 6, 140, 190}}, {t.cards[2], {173, 6, 140, 190}},
+        {t.cards[3], {13, 6, 140, 190}},  {t.box, {165, 247, 308, 23}},     {t.calculate, {286, 280, 99, 25}},
+        {t.start, {540, 312, 106, 25}},
     };
-    for (const Place& p : places) EXPECT_EQ(p.part->geometry(), p.rect) << p.part->metaObject()->className();
-    EXPECT_EQ(window->timeCaptionLabel->geometry().right() + 1, 113);
-    EXPECT_EQ(window->timeCaptionLabel->geometry().top(), 312);
-    EXPECT_EQ(window->expressionCaptionLabel->geometry().topLeft(), QPoint(166, 224));
-    EXPECT_EQ(window->Lab_Time->geometry().topLeft(), QPoint(114, 315));
-    EXPECT_EQ(NextTabStop(window->E_Point), window->Btn_Calc);
-    EXPECT_EQ(NextTabStop(window->Btn_Calc), window->But_ReSet);
+    for (const Place& p : places) EXPECT_EQ(p.part->geometry(), p.rect) << p.part->objectName().toStdString();
+    EXPECT_EQ(t.timeCaption->geometry().right() + 1, 113);
+    EXPECT_EQ(t.timeCaption->geometry().top(), 312);
+    EXPECT_EQ(t.expressionCaption->geometry().topLeft(), QPoint(166, 224));
+    EXPECT_EQ(t.seconds->geometry().topLeft(), QPoint(114, 315));
+    EXPECT_EQ(NextTabStop(t.box), t.calculate);
+    EXPECT_EQ(NextTabStop(t.calculate), t.start);
 }
 
-TEST_F(CardTable, FindsEveryControlAndItsRulesWindowByTheirDesignNames) {
-    const std::pair<const char*, QObject*> controls[] = {
-        {"Image1", window->cardImages[0]},    {"Image2", window->cardImages[1]},
-        {"Image3", window->cardImages[2]},    {"Image4", window->cardImages[3]},
-        {"E_Point", window->E_Point},         {"Btn_Calc", window->Btn_Calc},
-        {"Menu_Point", window->Menu_Point},   {"N_Start", window->N_Start},
-        {"N_GameRu", window->N_GameRu},       {"N_About", window->N_About},
-        {"Label1", window->timeCaptionLabel}, {"Label2", window->expressionCaptionLabel},
-        {"Lab_Time", window->Lab_Time},       {"But_ReSet", window->But_ReSet},
-    };
-    for (const auto& [name, control] : controls)
-        EXPECT_EQ(window->findChild<QObject*>(QString::fromLatin1(name)), control) << name;
+// Each design name leads to exactly one control: desktop tests and screen
+// readers find the controls by those names.
+TEST_F(CardTable, EveryDesignNameIsBorneOnceAndTheRulesWindowWaitsHidden) {
     EXPECT_EQ(window->objectName(), "Frm_Point");
+    for (const char* name : {"Image1", "Image2", "Image3", "Image4", "E_Point", "Btn_Calc", "Menu_Point", "N_Start",
+                             "N_GameRu", "N_About", "Label1", "Label2", "Lab_Time", "But_ReSet"})
+        EXPECT_EQ(window->findChildren<QObject*>(QString::fromLatin1(name)).size(), 1) << name;
 
     // The table makes its rules window hidden, and closing the rules alone
     // does not end the program.
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->objectName(), "Frm_Help");
-    EXPECT_FALSE(help->isVisible());
-    EXPECT_FALSE(help->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_FALSE(t.rules->isVisible());
+    EXPECT_FALSE(t.rules->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_TRUE(window->testAttribute(Qt::WA_QuitOnClose));
+    // It goes with the table.
+    const QPointer<TFrm_Help> rules(t.rules);
+    window.reset();
+    EXPECT_TRUE(rules.isNull());
 }
 
 TEST_F(CardTable, CounterFontFallsBackToASansSerif) {
-    const QFont font = window->Lab_Time->font();
+    const QFont font = t.seconds->font();
     const QFontInfo shown(font);
     EXPECT_EQ(shown.pixelSize(), 13);
     EXPECT_TRUE(shown.bold());
@@ -207,63 +194,55 @@ TEST_F(CardTable, CounterFontFallsBackToASansSerif) {
 }
 
 TEST_F(CardTable, DealShowsCardOneRightmostAndStartsTheCounter) {
-    window->E_Point->setText("12");
+    t.box->setText("12");
     Deal({1, 2, 3, 4});
-    EXPECT_EQ(window->CardValues, (std::vector<std::int32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(ShownRank(1), 1);  // rightmost: ace of hearts
-    EXPECT_EQ(ShownRank(4), 4);  // leftmost: four of diamonds
-    EXPECT_EQ(ShownRank(2), 2);
-    EXPECT_EQ(ShownRank(3), 3);
-    EXPECT_TRUE(window->Btn_Calc->isEnabled());
-    EXPECT_TRUE(window->Tim_Point.Enabled());
-    EXPECT_EQ(window->E_Point->text(), "12");
-    EXPECT_EQ(window->But_ReSet->text(), "Start Game");
+    // Card 1 rightmost (the ace of hearts), card 4 leftmost (the four of diamonds).
+    EXPECT_EQ(ShownRanks(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(t.calculate->isEnabled());
+    EXPECT_TRUE(t.timer.Enabled());
+    EXPECT_EQ(t.box->text(), "12");
+    EXPECT_EQ(t.start->text(), "Start Game");
 
     // Unscripted deals stay within the thirteen ranks.
     for (int i = 0; i < 200; ++i) {
-        window->N_StartClick();
+        t.startCommand->trigger();
         for (int card = 1; card <= 4; ++card) {
-            const int rank = window->CardValues[std::size_t(card) - 1];
-            ASSERT_GE(rank, 1);
-            ASSERT_LE(rank, 13);
-            ASSERT_EQ(ShownRank(card), rank);
+            ASSERT_GE(ShownRank(card), 1);
+            ASSERT_LE(ShownRank(card), 13);
         }
     }
 }
 
 TEST_F(CardTable, LabelKeepsTheOldCountUntilTheFirstTickAfterADeal) {
     Deal({5, 5, 5, 5});
-    for (int i = 0; i < 3; ++i) window->Tim_Point.Fire();
-    EXPECT_EQ(window->Lab_Time->text(), "3");
+    for (int i = 0; i < 3; ++i) t.timer.Fire();
+    EXPECT_EQ(t.seconds->text(), "3");
     Deal({6, 6, 6, 6});
-    EXPECT_EQ(window->TimeCount, 0);
-    EXPECT_EQ(window->Lab_Time->text(), "3");
-    window->Tim_Point.Fire();
-    EXPECT_EQ(window->Lab_Time->text(), "1");
+    EXPECT_EQ(t.seconds->text(), "3");
+    EXPECT_EQ(TickAndRead(), "1");
 }
 
 TEST_F(CardTable, F2KeepsTheTextAndStartGameEmptiesIt) {
     ShowActive();
-    window->E_Point->setFocus();
-    window->E_Point->setText("1+2");
+    t.box->setFocus();
+    t.box->setText("1+2");
     tk::Random::Script({6, 7, 8, 9});
-    QTest::keyClick(window->E_Point, Qt::Key_F2);
-    EXPECT_EQ(window->CardValues, (std::vector<std::int32_t>{7, 8, 9, 10}));
-    EXPECT_EQ(window->E_Point->text(), "1+2");
-    EXPECT_EQ(window->N_Start->text(), "Start Game(F2)");
+    QTest::keyClick(t.box, Qt::Key_F2);
+    EXPECT_EQ(ShownRanks(), (std::vector<int>{7, 8, 9, 10}));
+    EXPECT_EQ(t.box->text(), "1+2");
+    EXPECT_EQ(t.startCommand->text(), "Start Game(F2)");
 
     tk::Random::Script({10, 11, 12, 0});
-    QTest::mouseClick(window->But_ReSet, Qt::LeftButton);
-    EXPECT_EQ(window->CardValues, (std::vector<std::int32_t>{11, 12, 13, 1}));
-    EXPECT_EQ(ShownRank(1), 11);
-    EXPECT_EQ(window->E_Point->text(), "");
-    EXPECT_EQ(window->But_ReSet->text(), "Resume");
-    EXPECT_EQ(window->N_Start->text(), "Resume");
-    EXPECT_EQ(window->N_Start->shortcut(), QKeySequence(Qt::Key_F2));
+    QTest::mouseClick(t.start, Qt::LeftButton);
+    EXPECT_EQ(ShownRanks(), (std::vector<int>{11, 12, 13, 1}));
+    EXPECT_EQ(t.box->text(), "");
+    EXPECT_EQ(t.start->text(), "Resume");
+    EXPECT_EQ(t.startCommand->text(), "Resume");
+    EXPECT_EQ(t.startCommand->shortcut(), QKeySequence(Qt::Key_F2));
 
     tk::Random::Script({1, 1, 1, 1});
-    QTest::keyClick(window->E_Point, Qt::Key_F2);
-    EXPECT_EQ(window->CardValues, (std::vector<std::int32_t>{2, 2, 2, 2}));
+    QTest::keyClick(t.box, Qt::Key_F2);
+    EXPECT_EQ(ShownRanks(), (std::vector<int>{2, 2, 2, 2}));
 }
 
 struct VerdictCase {
@@ -284,12 +263,12 @@ class Verdict : public CardTable, public ::testing::WithParamInterface<VerdictCa
 TEST_P(Verdict, StopsTheCounterWhileTheBoxShowsAndGoesOnAfter) {
     const VerdictCase& c = GetParam();
     Deal(c.cards);
-    window->Tim_Point.Fire();
-    window->Tim_Point.Fire();
-    window->E_Point->setText(c.text);
+    t.timer.Fire();
+    t.timer.Fire();
+    t.box->setText(c.text);
     RecordBoxes();
     tk::Random::Script({8, 8, 8, 8});
-    QTest::mouseClick(window->Btn_Calc, Qt::LeftButton);
+    QTest::mouseClick(t.calculate, Qt::LeftButton);
 
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     const MessageBoxCall& box = MessageBoxLog()[0];
@@ -298,17 +277,16 @@ TEST_P(Verdict, StopsTheCounterWhileTheBoxShowsAndGoesOnAfter) {
     EXPECT_EQ(box.icon, c.icon);
     EXPECT_EQ(box.buttons, tk::MsgButtons::Ok);
     EXPECT_EQ(timerDuringBox, std::vector<bool>{false});
-    EXPECT_TRUE(window->Tim_Point.Enabled());
+    EXPECT_TRUE(t.timer.Enabled());
     if (c.success) {
-        EXPECT_EQ(window->TimeCount, 0);
-        EXPECT_EQ(window->CardValues, (std::vector<std::int32_t>{9, 9, 9, 9}));
-        EXPECT_EQ(window->E_Point->text(), "");
+        // A new deal: the count starts again from nothing.
+        EXPECT_EQ(ShownRanks(), (std::vector<int>{9, 9, 9, 9}));
+        EXPECT_EQ(t.box->text(), "");
+        EXPECT_EQ(TickAndRead(), "1");
     } else {
-        EXPECT_EQ(window->TimeCount, 2);
-        EXPECT_EQ(window->E_Point->text(), c.text);
-        for (int card = 1; card <= 4; ++card) EXPECT_EQ(ShownRank(card), c.cards[std::size_t(card) - 1]);
-        window->Tim_Point.Fire();
-        EXPECT_EQ(window->Lab_Time->text(), "3");
+        EXPECT_EQ(t.box->text(), c.text);
+        EXPECT_EQ(ShownRanks(), c.cards);
+        EXPECT_EQ(TickAndRead(), "3");
     }
 }
 
@@ -339,32 +317,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CardTable, EmptyBoxAsksForAnExpressionWhileTheCounterRuns) {
     Deal({1, 2, 3, 4});
-    window->Tim_Point.Fire();
+    t.timer.Fire();
     RecordBoxes();
-    window->Btn_CalcClick();
+    QTest::mouseClick(t.calculate, Qt::LeftButton);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0].text, "Please enter a mathematical expression!");
     EXPECT_EQ(MessageBoxLog()[0].caption, "Information");
     EXPECT_EQ(MessageBoxLog()[0].icon, tk::MsgIcon::Information);
     EXPECT_EQ(timerDuringBox, std::vector<bool>{true});
-    EXPECT_EQ(window->TimeCount, 1);
+    EXPECT_EQ(TickAndRead(), "2");
 }
 
 TEST_F(CardTable, KeyFilterTakesAnythingBeforeTheFirstDealAndOnlyTheAlphabetAfter) {
     RecordBoxes();
-    Type(window->E_Point, "^ a");
+    Type(t.box, "^ a");
     SendCharacter(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    EXPECT_EQ(window->E_Point->text(), "^ a");
+    EXPECT_EQ(t.box->text(), "^ a");
     EXPECT_TRUE(MessageBoxLog().empty());
 
     Deal({1, 2, 3, 4});
-    window->E_Point->clear();
-    Type(window->E_Point, "^ a.");
+    t.box->clear();
+    Type(t.box, "^ a.");
     SendCharacter(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     SendCharacter(Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00F7)));  // a division sign
     // Alt with a letter no menu command takes is a menu key: it types nothing and asks nothing.
     SendCharacter(Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
-    EXPECT_EQ(window->E_Point->text(), "");
+    EXPECT_EQ(t.box->text(), "");
     ASSERT_EQ(MessageBoxLog().size(), 6u);
     for (const MessageBoxCall& box : MessageBoxLog()) {
         EXPECT_EQ(box.text, QStringLiteral("请输入合法字符!"));
@@ -374,45 +352,45 @@ TEST_F(CardTable, KeyFilterTakesAnythingBeforeTheFirstDealAndOnlyTheAlphabetAfte
     }
 
     tk::testing::ClearMessageBoxLog();
-    Type(window->E_Point, "(12+3)*4-5/67890");
-    QTest::keyClick(window->E_Point, Qt::Key_Backspace);
+    Type(t.box, "(12+3)*4-5/67890");
+    QTest::keyClick(t.box, Qt::Key_Backspace);
     // Keys that type no character never reach the filter.
-    QTest::keyClick(window->E_Point, Qt::Key_Left);
-    QTest::keyClick(window->E_Point, Qt::Key_Delete);
-    QTest::keyClick(window->E_Point, Qt::Key_Home);
-    EXPECT_EQ(window->E_Point->text(), "(12+3)*4-5/678");
+    QTest::keyClick(t.box, Qt::Key_Left);
+    QTest::keyClick(t.box, Qt::Key_Delete);
+    QTest::keyClick(t.box, Qt::Key_Home);
+    EXPECT_EQ(t.box->text(), "(12+3)*4-5/678");
     EXPECT_TRUE(MessageBoxLog().empty());
 }
 
 TEST_F(CardTable, EnterCalculatesOnlyWithTextAfterADeal) {
     RecordBoxes();
-    window->E_Point->setText("1+2+3+4");
-    QTest::keyClick(window->E_Point, Qt::Key_Return);
+    t.box->setText("1+2+3+4");
+    QTest::keyClick(t.box, Qt::Key_Return);
     EXPECT_TRUE(MessageBoxLog().empty());
 
     Deal({1, 2, 3, 4});
-    window->E_Point->clear();
-    QTest::keyClick(window->E_Point, Qt::Key_Return);
+    t.box->clear();
+    QTest::keyClick(t.box, Qt::Key_Return);
     EXPECT_TRUE(MessageBoxLog().empty());
 
-    window->E_Point->setText("1+2+3+4");
-    QTest::keyClick(window->E_Point, Qt::Key_Return);
+    t.box->setText("1+2+3+4");
+    QTest::keyClick(t.box, Qt::Key_Return);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0].text, Result("10"));
 
     tk::testing::ClearMessageBoxLog();
-    window->E_Point->setText("4*3*2*1");
+    t.box->setText("4*3*2*1");
     tk::Random::Script({0, 0, 0, 0});
-    QTest::keyClick(window->E_Point, Qt::Key_Enter);  // the keypad's Enter
+    QTest::keyClick(t.box, Qt::Key_Enter);  // the keypad's Enter
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0].text, "Success!");
-    EXPECT_EQ(window->E_Point->text(), "");
+    EXPECT_EQ(t.box->text(), "");
 }
 
 TEST_F(CardTable, CancelInTheQuitQuestionKeepsTheGame) {
     ShowActive();
     Deal({2, 4, 6, 8});
-    window->Tim_Point.Fire();
+    t.timer.Fire();
     RecordBoxes(tk::mrCancel);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(MessageBoxLog().size(), 1u);
@@ -422,9 +400,9 @@ TEST_F(CardTable, CancelInTheQuitQuestionKeepsTheGame) {
     EXPECT_EQ(MessageBoxLog()[0].buttons, tk::MsgButtons::OkCancel);
     EXPECT_EQ(timerDuringBox, std::vector<bool>{true});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->CardValues, (std::vector<std::int32_t>{2, 4, 6, 8}));
-    EXPECT_EQ(window->TimeCount, 1);
-    EXPECT_TRUE(window->Tim_Point.Enabled());
+    EXPECT_EQ(ShownRanks(), (std::vector<int>{2, 4, 6, 8}));
+    EXPECT_TRUE(t.timer.Enabled());
+    EXPECT_EQ(TickAndRead(), "2");
 
     RecordBoxes(tk::mrOk);
     EXPECT_TRUE(window->close());
@@ -444,27 +422,27 @@ TEST_F(CardTable, SecondsGoOnWhileTheQuitQuestionIsOpen) {
     const auto [atQuestion, atAnswer] = counts;
     EXPECT_GE(atQuestion, 0);
     EXPECT_GE(atAnswer, atQuestion + 3);
-    EXPECT_GE(window->TimeCount, atAnswer);
-    EXPECT_TRUE(window->Tim_Point.Enabled());
+    EXPECT_GE(t.Seconds(), atAnswer);
+    EXPECT_TRUE(t.timer.Enabled());
 }
 
 // The About dialog is modal and runs its own event loop; the seconds counter
 // ticks on under it.
 TEST_F(CardTable, SecondsGoOnWhileTheAboutDialogIsOpen) {
     DealWithAFastCounter();
-    std::pair<int, int> counts{-1, -1};
-    QTimer::singleShot(0, [&] {
-        auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
-        if (!about)
-            return;
-        counts = CountThreeTicks();
-        about->CloseButtonClick();
-    });
-    window->N_About->trigger();
-    const auto [atOpen, atClose] = counts;
-    ASSERT_GE(atOpen, 0) << "the About dialog did not come up";
+    int atOpen = -1;
+    int atClose = -1;
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>([&] { t.aboutCommand->trigger(); },
+                                                                [&](TFormAbout&) {
+                                                                    if (atOpen < 0)
+                                                                        atOpen = t.Seconds();
+                                                                    atClose = t.Seconds();
+                                                                    return atClose >= atOpen + 3;
+                                                                },
+                                                                [](TFormAbout& about) { about.CloseButtonClick(); });
+    ASSERT_TRUE(seen) << "the About dialog did not come up";
     EXPECT_GE(atClose, atOpen + 3);
-    EXPECT_TRUE(window->Tim_Point.Enabled());
+    EXPECT_TRUE(t.timer.Enabled());
 }
 
 // A pasted text is judged whole, or refused whole when it is longer than the
@@ -476,28 +454,28 @@ TEST_F(CardTable, PastedTextIsJudgedWholeOrRefusedWhole) {
     std::string worthFour = "6+6+6+6+2-";
     worthFour += std::string(32768 - worthFour.size() - 2, '0') + "22";
     QApplication::clipboard()->setText(QString::fromLatin1(worthFour));
-    window->E_Point->paste();
-    EXPECT_EQ(window->E_Point->text().size(), 32768);
+    t.box->paste();
+    EXPECT_EQ(t.box->text().size(), 32768);
     RecordBoxes();
-    window->Btn_CalcClick();
+    QTest::mouseClick(t.calculate, Qt::LeftButton);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0].text, Result("4"));
 
     // The longest text the box takes is held whole; one character more is refused.
-    window->E_Point->clear();
+    t.box->clear();
     const QString longest(tally::LongestExpression, QChar('1'));
     QApplication::clipboard()->setText(longest);
-    window->E_Point->paste();
-    EXPECT_EQ(window->E_Point->text(), longest);
-    QTest::keyClick(window->E_Point, '2');
+    t.box->paste();
+    EXPECT_EQ(t.box->text(), longest);
+    QTest::keyClick(t.box, '2');
     QApplication::processEvents();
-    EXPECT_EQ(window->E_Point->text(), longest);
+    EXPECT_EQ(t.box->text(), longest);
 
-    window->E_Point->clear();
+    t.box->clear();
     QApplication::clipboard()->setText(longest + QStringLiteral("1+2"));
-    window->E_Point->paste();
+    t.box->paste();
     QApplication::processEvents();
-    EXPECT_EQ(window->E_Point->text(), "");
+    EXPECT_EQ(t.box->text(), "");
 
     const QString tooLong = QStringLiteral("The expression is too long: the box takes at most %1 characters.")
                                 .arg(tally::LongestExpression);
@@ -511,36 +489,37 @@ TEST_F(CardTable, PastedTextIsJudgedWholeOrRefusedWhole) {
 
 TEST_F(CardTable, F1ShowsTheRulesBesideTheTableAndBringsThemToTheFront) {
     ShowActive();
-    QTest::keyClick(window->E_Point, Qt::Key_F1);
-    EXPECT_TRUE(help->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(t.box, Qt::Key_F1);
+    EXPECT_TRUE(t.rules->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.rules));
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->N_GameRu->trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+    t.rulesCommand->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(t.rules));
 
-    QTest::mouseClick(help->closeButton, Qt::LeftButton);
-    EXPECT_FALSE(help->isVisible());
-    window->N_GameRu->trigger();
-    EXPECT_TRUE(help->isVisible());
+    QTest::mouseClick(tallytest::Require<QPushButton>(*t.rules, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(t.rules->isVisible());
+    t.rulesCommand->trigger();
+    EXPECT_TRUE(t.rules->isVisible());
     // The table stays usable while the rules are open.
     Deal({1, 1, 1, 1});
-    EXPECT_TRUE(window->Btn_Calc->isEnabled());
+    EXPECT_TRUE(t.calculate->isEnabled());
 }
 
 TEST_F(CardTable, AltAOpensTheAboutDialogOfThisProgram) {
     ShowActive();
     QString title;
-    QTimer::singleShot(0, [&title] {
-        if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-            title = about->titleLabel->text();
-            about->CloseButtonClick();
-        }
-    });
-    QTest::keyClick(window->E_Point, Qt::Key_A, Qt::AltModifier);
+    const bool seen =
+        tk::testing::ProbeModalDialog<TFormAbout>([&] { QTest::keyClick(t.box, Qt::Key_A, Qt::AltModifier); },
+                                                  [&](TFormAbout& about) {
+                                                      title = about.titleLabel->text();
+                                                      return true;
+                                                  },
+                                                  [](TFormAbout& about) { about.CloseButtonClick(); });
+    ASSERT_TRUE(seen);
     EXPECT_EQ(title, "24 points card Game(Stand-alone)");
-    EXPECT_EQ(window->E_Point->text(), "");
+    EXPECT_EQ(t.box->text(), "");
 }
 
 // Committed text is typed text: it passes the key filter character by
@@ -548,11 +527,11 @@ TEST_F(CardTable, AltAOpensTheAboutDialogOfThisProgram) {
 TEST_F(CardTable, KeyFilterJudgesCommittedTextAndWholeCharacters) {
     RecordBoxes();
     Commit(QStringLiteral("é^"));
-    EXPECT_EQ(window->E_Point->text(), QStringLiteral("é^"));
+    EXPECT_EQ(t.box->text(), QStringLiteral("é^"));
     EXPECT_TRUE(MessageBoxLog().empty());
 
     Deal({1, 2, 3, 4});
-    window->E_Point->setText("1+");
+    t.box->setText("1+");
     const QString emoji = QString::fromUcs4(U"\U0001F600");
     struct Case {
         const char* what;
@@ -570,14 +549,14 @@ TEST_F(CardTable, KeyFilterJudgesCommittedTextAndWholeCharacters) {
         SCOPED_TRACE(c.what);
         tk::testing::ClearMessageBoxLog();
         c.type();
-        EXPECT_EQ(window->E_Point->text(), "1+");
+        EXPECT_EQ(t.box->text(), "1+");
         ASSERT_EQ(MessageBoxLog().size(), std::size_t(c.boxes));
         EXPECT_EQ(MessageBoxLog()[0].text, QStringLiteral("请输入合法字符!"));
     }
 
     tk::testing::ClearMessageBoxLog();
     Commit(QStringLiteral("2*"));
-    EXPECT_EQ(window->E_Point->text(), "1+2*");
+    EXPECT_EQ(t.box->text(), "1+2*");
     EXPECT_TRUE(MessageBoxLog().empty());
 }
 
@@ -589,28 +568,28 @@ QAccessibleInterface* Accessible(QObject* object) {
 // names the box and the counter by their captions and reads the count.
 TEST(TallycardAccessibility, CardsCaptionsAndCounterAsAScreenReaderSeesThem) {
     TFrm_Point window;
-    for (TCardImage* card : window.cardImages) {
+    const tallytest::TableControls t(window);
+    for (TCardImage* card : t.cards) {
         EXPECT_EQ(Accessible(card)->role(), QAccessible::Graphic);
         EXPECT_EQ(Accessible(card)->text(QAccessible::Name), QStringLiteral("Face-down card"));
     }
-    EXPECT_EQ(Accessible(window.cardImages[3])->text(QAccessible::Description), QStringLiteral("Card 1 from the left"));
+    EXPECT_EQ(Accessible(t.cards[3])->text(QAccessible::Description), QStringLiteral("Card 1 from the left"));
     tk::Random::Script({0, 12, 9, 4});  // ranks 1, 13, 10 and 5
-    window.N_StartClick();
+    t.startCommand->trigger();
     const std::pair<TCardImage*, const char*> dealt[] = {
-        {window.cardImages[0], "Ace of hearts"},
-        {window.cardImages[1], "King of diamonds"},
-        {window.cardImages[2], "Ten of clubs"},
-        {window.cardImages[3], "Five of hearts"},
+        {t.cards[0], "Ace of hearts"},
+        {t.cards[1], "King of diamonds"},
+        {t.cards[2], "Ten of clubs"},
+        {t.cards[3], "Five of hearts"},
     };
     for (const auto& [card, name] : dealt) EXPECT_EQ(Accessible(card)->text(QAccessible::Name), name);
-    EXPECT_EQ(Accessible(window.cardImages[0])->text(QAccessible::Description), "Card 4 from the left, counts as 1");
-    EXPECT_EQ(Accessible(window.cardImages[1])->text(QAccessible::Description), "Card 3 from the left, counts as 1");
-    EXPECT_EQ(Accessible(window.cardImages[2])->text(QAccessible::Description), "Card 2 from the left, counts as 10");
-    EXPECT_EQ(Accessible(window.cardImages[3])->text(QAccessible::Description), "Card 1 from the left, counts as 5");
+    EXPECT_EQ(Accessible(t.cards[0])->text(QAccessible::Description), "Card 4 from the left, counts as 1");
+    EXPECT_EQ(Accessible(t.cards[1])->text(QAccessible::Description), "Card 3 from the left, counts as 1");
+    EXPECT_EQ(Accessible(t.cards[2])->text(QAccessible::Description), "Card 2 from the left, counts as 10");
+    EXPECT_EQ(Accessible(t.cards[3])->text(QAccessible::Description), "Card 1 from the left, counts as 5");
 
     // Each caption labels what it stands by, and is labelled so in turn.
-    const std::pair<QLabel*, QWidget*> captions[] = {{window.expressionCaptionLabel, window.E_Point},
-                                                     {window.timeCaptionLabel, window.Lab_Time}};
+    const std::pair<QLabel*, QWidget*> captions[] = {{t.expressionCaption, t.box}, {t.timeCaption, t.seconds}};
     for (const auto& [caption, target] : captions) {
         const auto labels = Accessible(target)->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
@@ -619,27 +598,28 @@ TEST(TallycardAccessibility, CardsCaptionsAndCounterAsAScreenReaderSeesThem) {
         ASSERT_EQ(labelled.size(), 1);
         EXPECT_EQ(labelled[0].first->object(), target);
     }
-    EXPECT_EQ(Accessible(window.E_Point)->text(QAccessible::Name), "Enter mathematical expression:");
-    window.Tim_Point.Fire();
-    EXPECT_EQ(Accessible(window.Lab_Time)->text(QAccessible::Name), "1");
-    EXPECT_FALSE(Accessible(window.Lab_Time)->text(QAccessible::Description).isEmpty());
-    EXPECT_FALSE(Accessible(window.E_Point)->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(Accessible(t.box)->text(QAccessible::Name), "Enter mathematical expression:");
+    t.timer.Fire();
+    EXPECT_EQ(Accessible(t.seconds)->text(QAccessible::Name), "1");
+    EXPECT_FALSE(Accessible(t.seconds)->text(QAccessible::Description).isEmpty());
+    EXPECT_FALSE(Accessible(t.box)->text(QAccessible::Description).isEmpty());
 }
 
 // A screen reader's press answers at once; the command and the box it opens
 // follow when the window next handles its events.
 TEST(TallycardAccessibility, PressingCalculateByItsActionRunsItAfterTheReaderHasItsAnswer) {
     TFrm_Point window;
+    const tallytest::TableControls t(window);
     tk::Random::Script({0, 1, 2, 3});
-    window.N_StartClick();
-    window.E_Point->setText("1+2+3+4");
+    t.startCommand->trigger();
+    t.box->setText("1+2+3+4");
     tk::testing::AnswerMessageBoxesWithDefault();
     tk::testing::ClearMessageBoxLog();
 
-    QAccessibleInterface* calculate = Accessible(window.Btn_Calc);
+    QAccessibleInterface* calculate = Accessible(t.calculate);
     EXPECT_EQ(calculate->role(), QAccessible::Button);
     EXPECT_EQ(calculate->text(QAccessible::Name), "Calculate");
-    EXPECT_EQ(Accessible(window.But_ReSet)->text(QAccessible::Name), "Start Game");
+    EXPECT_EQ(Accessible(t.start)->text(QAccessible::Name), "Start Game");
     ASSERT_NE(calculate->actionInterface(), nullptr);
     ASSERT_TRUE(calculate->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     calculate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
