@@ -8,7 +8,9 @@ if [[ " ${GAMES_EXES[*]} " != *" $game "* ]]; then
   echo "usage: $0 $(IFS='|'; echo "${GAMES_EXES[*]}")" >&2
   exit 2
 fi
-scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DGAMES_BUILD_BENCHMARKS=OFF > /dev/null
+scripts/setup.sh play
+# The game alone: its tests and the developer tools need packages that
+# playing does not (./check.sh sets those up).
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 cmake --build build/release -j2 --target "$game"
 exec "build/release/bin/$game"

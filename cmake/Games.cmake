@@ -16,7 +16,7 @@ endif()
 # directory that is on every user's PATH.
 set(GAMES_INSTALL_BINDIR "games" CACHE STRING "Where the programs are installed, relative to the prefix")
 
-include(${PROJECT_SOURCE_DIR}/dist/manpages.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Descriptions.cmake)
 
 # games_add_program(<Exe> <lib> <main.cpp>): the thin executable of a program.
 # Also installs the program's desktop entry, AppStream metainfo, icons and
@@ -43,17 +43,13 @@ function(games_add_program exe lib main)
     MACOSX_BUNDLE_GUI_IDENTIFIER ${id}
     MACOSX_BUNDLE_ICON_FILE icon.icns)
   install(TARGETS ${exe} RUNTIME DESTINATION ${GAMES_INSTALL_BINDIR} BUNDLE DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/dist/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/dist/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  games_add_description(${exe})
   foreach(size 16 32 48 64 128 256)
     if(EXISTS ${art}/icon-${size}.png)
       install(FILES ${art}/icon-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
     endif()
   endforeach()
-  if(UNIX AND NOT APPLE)
-    games_add_manpage(${exe} ${PROJECT_SOURCE_DIR}/dist/${id}.metainfo.xml)
-  endif()
 endfunction()
 
 # games_add_resources(<lib> <dir>): compiles every bitmap of resources/<dir>

@@ -12,12 +12,6 @@ cd "$(dirname "$0")/.."
 build="$1"
 seconds="${2:-60}"
 processes="${3:-1}"
-# The longest text the box takes, in characters; the long target and the box
-# target try every length up to it.
-longest=$(sed -n 's/.*LongestExpression = \([0-9]*\);.*/\1/p' tallycard/ExpressionBox.h)
-short=$(sed -n 's/.*ShortTextLimit = \([0-9]*\);.*/\1/p' tallycard/fuzz/FuzzEntry.h)
-[ -n "$longest" ] && [ -n "$short" ] || { echo "fuzz: cannot read the text limits" >&2; exit 1; }
-
 # Most of an execution's time went to the sanitizer's bookkeeping of each
 # allocation (its call stack, filling it, a large quarantine to page through);
 # a fault found without it replays with the full report.
@@ -68,8 +62,9 @@ run() {
   total_runs=$((total_runs + runs))
 }
 
-run tallycard_fuzz_short 5 tallycard/fuzz/corpus -max_len="$short" -dict=tallycard/fuzz/expression.dict
-run tallycard_fuzz_long 3 tallycard/fuzz/corpus -max_len="$longest" -len_control=0 \
-  -dict=tallycard/fuzz/expression.dict
-run tallycard_fuzz_box 2 tallycard/fuzz/corpus-box -max_len=$((2 * longest + 1)) -dict=tallycard/fuzz/box.dict
+# Each target brings its own longest input (-max_len): the short texts, every
+# length the box takes, and the box's input for that length.
+run tallycard_fuzz_short 5 tallycard/fuzz/corpus -dict=tallycard/fuzz/expression.dict
+run tallycard_fuzz_long 3 tallycard/fuzz/corpus -len_control=0 -dict=tallycard/fuzz/expression.dict
+run tallycard_fuzz_box 2 tallycard/fuzz/corpus-box -dict=tallycard/fuzz/box.dict
 echo "fuzz: $total_runs executions in all, no fault"

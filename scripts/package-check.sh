@@ -13,12 +13,9 @@ programs=("${GAMES_EXES[@]}")
 
 echo "== Package: build"
 # Only what the package holds: the programs, their manual pages and the
-# package's documents, not the tests.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAMES_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON > /dev/null
-targets=(games_changelog)
-for p in "${programs[@]}"; do targets+=("$p" "${p}_manpage"); done
-cmake --build "$build" -j2 --target "${targets[@]}"
+# package's documents, built as a player builds them, without the tests.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+cmake --build "$build" -j2
 rm -f "$build"/${package}_*.deb
 (cd "$build" && cpack > cpack.log) || { cat "$build/cpack.log"; exit 1; }
 deb=$(ls "$build"/${package}_*_amd64.deb)

@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
-# Installs whatever the collection needs to build, test and run that is not
-# on this Debian machine yet. Safe to run again: it installs only what is missing.
+# Installs what this Debian machine still lacks for one use of the collection.
+# Safe to run again: it installs only what is missing.
+# Usage: scripts/setup.sh [play|check]
+#   play   what building the games and playing them needs
+#   check  that and every tool the tests, checks and CI stages use (the default)
 set -euo pipefail
+use="${1:-check}"
 
-packages=(
-  build-essential cmake pkg-config
+# Building: a compiler, CMake and Qt's development files (Qt's CMake package
+# asks for the OpenGL headers). Playing: Qt's platform plugins, and the fonts
+# the games are drawn with (Arial's metric twin, a CJK face for the Chinese
+# texts, a default face for the menus).
+play=(
+  build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev git
   fonts-liberation2 fonts-wqy-microhei fonts-dejavu-core
-  xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox
+)
+# Testing: GoogleTest, Google Benchmark, clang with libFuzzer and the format
+# checker, a private X server with a window manager and an accessibility bus
+# for the desktop tests, the validators of the installed files and of the
+# package, and valgrind for the instruction counts of the benchmarks.
+check=(
+  pkg-config git python3
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang clang-format libclang-rt-14-dev
+  xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox x11-xkb-utils
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   desktop-file-utils appstream dpkg-dev file lintian man-db
-  python3 python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin x11-xkb-utils
   valgrind
 )
+
+case "$use" in
+  play) packages=("${play[@]}") ;;
+  check) packages=("${play[@]}" "${check[@]}") ;;
+  *)
+    echo "usage: $0 [play|check]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+const std::size_t LongTextLimit = static_cast<std::size_t>(tally::LongestExpression);
+const std::size_t BoxInputLimit = 1 + 2 * LongTextLimit;
+
 namespace {
 
 // The plain reading costs about one copy of the text per step; on long texts

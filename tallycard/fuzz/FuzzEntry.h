@@ -12,6 +12,13 @@
 // whole text at every step, judges them all.
 constexpr std::size_t ShortTextLimit = 512;
 
+// The longest input of the long target: the longest text the box takes.
+extern const std::size_t LongTextLimit;
+
+// The longest input of the box target: the flag byte and two bytes for each
+// character of the longest text the box takes.
+extern const std::size_t BoxInputLimit;
+
 // The checker and the evaluator on a short text, held to the plain reading of
 // the rules and to the exact value of the text.
 std::string TallycardFuzzCheckShort(const std::uint8_t* data, std::size_t size);
