@@ -7,11 +7,12 @@
 // seeds in Seeds, one after the other, each StepsPerSeed lines long, line
 // k of a run being the board after step k (counted from 0). A digest is a
 // 64-bit FNV-1a taken a value at a time over the canvas's width, its height
-// and then every pixel's 24-bit colour, row by row.
+// and then every pixel's 24-bit colour, row by row (tk::testing::CanvasDigest).
 //
 // To record the digests of this build instead of checking them, run the test
 // with SNAKE_RECORD_DIGESTS set to the file to write; it is then skipped.
 #include "Canvas.h"
+#include "CanvasDigest.h"
 #include "ModalProbe.h"
 #include "Random.h"
 #include "SnakeTestSupport.h"
@@ -19,10 +20,8 @@
 #include "UnitFormMain.h"
 
 #include <QAction>
-#include <QFile>
 #include <QKeySequence>
 #include <QTest>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -37,20 +36,6 @@ namespace {
 
 constexpr std::uint64_t Seeds[] = {11, 12, 13};
 constexpr int StepsPerSeed = 1500;
-
-std::uint64_t Digest(const tk::Canvas& canvas) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    constexpr std::uint64_t Prime = 0x100000001b3ull;
-    h = (h ^ static_cast<std::uint32_t>(canvas.Width())) * Prime;
-    h = (h ^ static_cast<std::uint32_t>(canvas.Height())) * Prime;
-    const QImage& image = canvas.Image();
-    const int width = canvas.Width();
-    for (int y = 0; y < canvas.Height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (const QRgb* pixel = row; pixel != row + width; ++pixel) h = (h ^ (*pixel & 0xFFFFFF)) * Prime;
-    }
-    return h;
-}
 
 // What the games went through, so that the test can tell it covered what it
 // is meant to pin.
@@ -286,27 +271,9 @@ private:
     bool reckless_ = false;
 };
 
-std::vector<std::string> ReadDigests() {
-    std::vector<std::string> lines;
-    QFile file(QStringLiteral(SNAKE_DIGESTS));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty())
-            lines.push_back(line.toStdString());
-    }
-    return lines;
-}
-
-std::string Hex(std::uint64_t value) {
-    return QStringLiteral("%1").arg(value, 16, 16, QLatin1Char('0')).toStdString();
-}
-
 TEST(SnakeDigest, EveryStepOfLongSeededGamesDrawsTheRecordedBoard) {
     const QString recordTo = qEnvironmentVariable("SNAKE_RECORD_DIGESTS");
-    const std::vector<std::string> expected = ReadDigests();
+    const std::vector<std::string> expected = tk::testing::ReadDigests(SNAKE_DIGESTS);
     if (recordTo.isEmpty()) {
         ASSERT_EQ(expected.size(), std::size(Seeds) * StepsPerSeed) << "digests in " << SNAKE_DIGESTS;
     }
@@ -317,7 +284,7 @@ TEST(SnakeDigest, EveryStepOfLongSeededGamesDrawsTheRecordedBoard) {
         Player player(seed, reached);
         for (int step = 0; step < StepsPerSeed; ++step) {
             const std::string what = player.Step();
-            digests.push_back(Hex(Digest(player.Board())));
+            digests.push_back(tk::testing::CanvasDigest(player.Board()));
             if (recordTo.isEmpty()) {
                 ASSERT_EQ(digests.back(), expected[digests.size() - 1])
                     << "seed " << seed << ", step " << step << " (" << what << ") draws another board";
@@ -341,10 +308,7 @@ TEST(SnakeDigest, EveryStepOfLongSeededGamesDrawsTheRecordedBoard) {
     EXPECT_GT(reached.quits, 0);
 
     if (!recordTo.isEmpty()) {
-        QFile file(recordTo);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate));
-        QTextStream out(&file);
-        for (const std::string& digest : digests) out << QString::fromStdString(digest) << '\n';
+        ASSERT_TRUE(tk::testing::WriteDigests(recordTo.toStdString(), digests));
         GTEST_SKIP() << "recorded " << digests.size() << " digests";
     }
 }

@@ -7,8 +7,7 @@
 //
 // digests.txt: for each seed of kSeeds in that order, kSteps lines, line n
 // the digest after step n of that seed's game (step 0 is the first Start).
-// A digest is 16 hex digits: 64-bit FNV-1a over the canvas width, height and
-// every pixel's 24-bit colour, row by row, each as four bytes, low byte first.
+// A digest is tk::testing::CanvasDigest of the board's canvas.
 // The pictures include the score text, so they hold for the fonts the
 // project's set-up installs.
 //
@@ -16,6 +15,7 @@
 // test writes the file and is skipped. Record only when the picture is meant
 // to change, and say why.
 
+#include "CanvasDigest.h"
 #include "Keys.h"
 #include "ModalProbe.h"
 #include "Random.h"
@@ -30,9 +30,7 @@
 #include <QKeySequence>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -43,26 +41,6 @@ namespace {
 
 constexpr std::uint64_t kSeeds[] = {3, 1977};
 constexpr int kSteps = 2000;
-
-std::uint64_t Digest(const tk::Canvas& canvas) {
-    std::uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 1099511628211ull;
-    };
-    mix(static_cast<std::uint32_t>(canvas.Width()));
-    mix(static_cast<std::uint32_t>(canvas.Height()));
-    for (int y = 0; y < canvas.Height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(canvas.Image().constScanLine(y));
-        for (int x = 0; x < canvas.Width(); ++x) mix(row[x] & 0xFFFFFF);
-    }
-    return h;
-}
-
-std::string Hex(std::uint64_t v) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
 
 // A seeded player at the real window: steering, random keys, ticks of the
 // game's timer and menu commands, one step at a time.
@@ -235,18 +213,10 @@ private:
     int score_ = 0;
 };
 
-std::vector<std::string> ReadDigests() {
-    std::vector<std::string> lines;
-    std::ifstream in(STACKFALL_DIGESTS);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
-}
-
 TEST(Digests, EveryStepOfLongSeededGamesShowsTheRecordedPicture) {
     const char* recordTo = std::getenv("STACKFALL_RECORD_DIGESTS");
-    const std::vector<std::string> expected = recordTo ? std::vector<std::string>{} : ReadDigests();
+    const std::vector<std::string> expected =
+        recordTo ? std::vector<std::string>{} : tk::testing::ReadDigests(STACKFALL_DIGESTS);
     if (!recordTo) {
         ASSERT_EQ(expected.size(), std::size(kSeeds) * kSteps) << "digests.txt does not match the seeds and steps";
     }
@@ -259,7 +229,7 @@ TEST(Digests, EveryStepOfLongSeededGamesShowsTheRecordedPicture) {
         for (int step = 0; step < kSteps; ++step, ++line) {
             const std::string what = player.Step();
             player.Note();
-            const std::string digest = Hex(Digest(player.Board()));
+            const std::string digest = tk::testing::CanvasDigest(player.Board());
             if (recordTo)
                 recorded.push_back(digest);
             else
@@ -275,8 +245,7 @@ TEST(Digests, EveryStepOfLongSeededGamesShowsTheRecordedPicture) {
     }
     EXPECT_EQ(commandsUsed.size(), 9u) << "every menu command";
     if (recordTo) {
-        std::ofstream out(recordTo);
-        for (const std::string& d : recorded) out << d << '\n';
+        ASSERT_TRUE(tk::testing::WriteDigests(recordTo, recorded));
         GTEST_SKIP() << "recorded " << recorded.size() << " digests to " << recordTo;
     }
 }
