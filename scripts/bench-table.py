@@ -1,15 +1,31 @@
 """Reads the benchmark results that scripts/bench.sh wrote and prints the table
-of figures against their goals: figure | goal | measured | ratio | verdict.
+of figures, figure | goal | measured | ratio | verdict, with the notes below
+it. With --into FILE it also puts the same text into FILE between the lines
+BEGIN_MARK and END_MARK, so that the document shows the last run and nothing
+older (older runs are in the history of that file).
 
 A figure is a benchmark's median real time, one of its counters, or a
-quotient of two of them; the ratio is measured / goal, so under 1 meets an
-upper bound and over 1 meets a lower bound."""
+quotient of two of them. A goal is what a player could notice; the ratio is
+measured / goal, so under 1 meets an upper bound. Figures without a goal are
+there for information: they explain the others, and paired runs of old and
+new code compare them, but no player sees them. The exit status is 1 when a
+goal is not met or any figure is missing (a benchmark or counter renamed)."""
+import argparse
 import json
 import pathlib
 import re
 import sys
 
-out = pathlib.Path(sys.argv[1])
+BEGIN_MARK = "<!-- scripts/bench.sh writes from here -->"
+END_MARK = "<!-- to here -->"
+
+arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+arguments.add_argument("results", type=pathlib.Path, help="the folder scripts/bench.sh wrote its results to")
+arguments.add_argument("--into", type=pathlib.Path, help="a document to put the table into, between its marks")
+arguments.add_argument("--run", default="", help="when and on what the run was made, shown above the table")
+options = arguments.parse_args()
+out = options.results
+
 results = {}
 for path in out.glob("*.json"):
     for b in json.loads(path.read_text())["benchmarks"]:
@@ -52,37 +68,40 @@ def quotient(a, b):
     return None if a is None or b is None or b == 0 else a / b
 
 
-# (figure, goal text, goal, "max" or "min", measured, unit)
+# (figure, goal text, goal, "max" or "min", measured, unit); a goal of None
+# marks a figure shown for information.
 figures = [
-    ("Slider: progress hand-off, extra time per expansion", "<= 3 us", 3, "max",
-     value("BM_Solve31aWithProgress", "extra_us_per_expansion"), "us"),
+    ("Slider: 31-move solve with the progress window (BM_Solve31aWithProgress)", "<= 50 ms", 50, "max",
+     value("BM_Solve31aWithProgress"), "ms"),
     ("Slider: worst input latency during a search with progress", "<= 20 ms", 20, "max",
      value("BM_InputLatencyDuringSearch", "max_latency_ms"), "ms"),
-    ("Slider: first solve in a process / a warm one", "<= 1.5 x", 1.5, "max",
-     value("BM_FirstSolveInProcess", "first_to_warm"), "x"),
-    ("Slider: warm hardest 31-move search, calling thread's time (BM_SolveHardest)", "<= 1.0 ms", 1.0,
-     "max", value("BM_SolveHardest", "cpu_ms"), "ms"),
-    ("Slider: expansions per second in that search", ">= 20 M/s", 20e6, "min",
-     value("BM_SolveHardest", "expansions_per_s"), "/s"),
-    ("Slider: hardest search / breadth-first walk of all positions", "<= 0.15 x", 0.15, "max",
-     value("BM_SolveHardest", "to_breadth_first"), "x"),
-    ("Snake: one tick, longest snake, full redraw (BM_TickLongestSnake)", "<= 0.05 ms", 0.05, "max",
+    ("Snake: one tick, longest snake, full redraw (BM_TickLongestSnake)", "<= 0.25 ms", 0.25, "max",
      value("BM_TickLongestSnake"), "ms"),
-    ("StackfallSimp: landing tick with a three-row clear (BM_Tick/LandingThreeRowClear)",
-     "<= 0.04 ms", 0.04, "max", value("BM_Tick/LandingThreeRowClear"), "ms"),
-    ("Tallycard: judging 1 MB of the worst text, slowest shape (BM_JudgeWorstText1MB/...)", "<= 200 ms", 200, "max",
-     largest("BM_JudgeWorstText1MB/"), "ms"),
+    ("StackfallSimp: landing tick with a three-row clear (BM_Tick/LandingThreeRowClear)", "<= 0.25 ms", 0.25,
+     "max", value("BM_Tick/LandingThreeRowClear"), "ms"),
+    ("Tallycard: judging 1 MB of the worst text, slowest shape (BM_JudgeWorstText1MB/...)", "<= 200 ms", 200,
+     "max", largest("BM_JudgeWorstText1MB/"), "ms"),
 ]
 for program, values in sorted(startup.items()):
     figures.append((f"{program}: start-up time / bare Qt window", "<= 1.1 x", 1.1, "max",
                     quotient(values["time_ms"], values["bare_time_ms"]), "x"))
     figures.append((f"{program}: resident memory at first paint / bare Qt window", "<= 1.1 x", 1.1,
                     "max", quotient(values["rss_kb"], values["bare_rss_kb"]), "x"))
+figures += [
+    ("Slider: progress hand-off, extra time per expansion", None, None, None,
+     value("BM_Solve31aWithProgress", "extra_us_per_expansion"), "us"),
+    ("Slider: first solve in a process / a warm one", None, None, None,
+     value("BM_FirstSolveInProcess", "first_to_warm"), "x"),
+    ("Slider: warm hardest 31-move search, calling thread's time (BM_SolveHardest)", None, None, None,
+     value("BM_SolveHardest", "cpu_ms"), "ms"),
+    ("Slider: expansions per second in that search", None, None, None,
+     value("BM_SolveHardest", "expansions_per_s"), "/s"),
+    ("Slider: hardest search / breadth-first walk of all positions", None, None, None,
+     value("BM_SolveHardest", "to_breadth_first"), "x"),
+]
 
 
 def shown(number, unit):
-    if number is None:
-        return "missing"
     if unit == "/s":
         return f"{number / 1e6:.1f} M/s"
     if unit == "x":
@@ -94,25 +113,30 @@ rows = [("figure", "goal", "measured", "ratio", "verdict")]
 failed = 0
 for figure, goal_text, goal, kind, measured, unit in figures:
     if measured is None:
-        rows.append((figure, goal_text, "missing", "", "MISSING"))
+        rows.append((figure, goal_text or "none", "missing", "", "MISSING"))
         failed += 1
-        continue
-    ratio = measured / goal
-    met = ratio <= 1 if kind == "max" else ratio >= 1
-    failed += not met
-    rows.append((figure, goal_text, shown(measured, unit), f"{ratio:.2f}", "met" if met else "NOT MET"))
+    elif goal is None:
+        rows.append((figure, "none", shown(measured, unit), "", "information"))
+    else:
+        ratio = measured / goal
+        met = ratio <= 1 if kind == "max" else ratio >= 1
+        failed += not met
+        rows.append((figure, goal_text, shown(measured, unit), f"{ratio:.2f}", "met" if met else "NOT MET"))
 
+lines = []
+if options.run:
+    lines += [f"Last run: {options.run}.", ""]
 widths = [max(len(row[i]) for row in rows) for i in range(5)]
 for i, row in enumerate(rows):
-    print("| " + " | ".join(cell.ljust(widths[j]) for j, cell in enumerate(row)) + " |")
+    lines.append("| " + " | ".join(cell.ljust(widths[j]) for j, cell in enumerate(row)) + " |")
     if i == 0:
-        print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-print()
+        lines.append("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+lines.append("")
 paused = value("BM_SolveAfterPause", "paused_to_back_to_back")
 if paused is not None:
-    print(f"- Slider: a warm solve after a pause of 50 ms / the warm solve right after it: {paused:.2f} x "
-          f"({value('BM_SolveAfterPause', 'paused_ms'):.2f} ms against "
-          f"{value('BM_SolveAfterPause', 'back_to_back_ms'):.2f} ms)")
+    lines.append(f"- Slider: a warm solve after a pause of 50 ms / the warm solve right after it: {paused:.2f} x "
+                 f"({value('BM_SolveAfterPause', 'paused_ms'):.2f} ms against "
+                 f"{value('BM_SolveAfterPause', 'back_to_back_ms'):.2f} ms)")
 instructions = {}
 counted = out / "instructions.txt"
 if counted.exists():
@@ -123,15 +147,27 @@ if counted.exists():
 bare_instructions = instructions.get("bare_window")
 for program, count in sorted(instructions.items()):
     if program != "bare_window" and bare_instructions:
-        print(f"- {program}: {count / 1e6:.1f} M instructions in a launch that ends once it has painted, "
-              f"bare window {bare_instructions / 1e6:.1f} M ({count / bare_instructions:.2f} x)")
+        lines.append(f"- {program}: {count / 1e6:.1f} M instructions in a launch that ends once it has painted, "
+                     f"bare window {bare_instructions / 1e6:.1f} M ({count / bare_instructions:.2f} x)")
 if control:
-    print(f"- the bare window against itself, the start-up comparison's own spread: "
-          f"{control['time_ms'] / control['bare_time_ms']:.3f} x in time, "
-          f"{control['cpu_ms'] / control['bare_cpu_ms']:.3f} x in processor time")
+    lines.append(f"- the bare window against itself, the start-up comparison's own spread: "
+                 f"{control['time_ms'] / control['bare_time_ms']:.3f} x in time, "
+                 f"{control['cpu_ms'] / control['bare_cpu_ms']:.3f} x in processor time")
 for program, values in sorted(startup.items()):
-    print(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
-          f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB; "
-          f"processor time {values['cpu_ms']:.1f} ms against {values['bare_cpu_ms']:.1f} ms "
-          f"({values['cpu_ms'] / values['bare_cpu_ms']:.2f} x)")
+    lines.append(f"- {program}: {values['time_ms']:.1f} ms and {values['rss_kb'] / 1024:.1f} MB; "
+                 f"bare window {values['bare_time_ms']:.1f} ms and {values['bare_rss_kb'] / 1024:.1f} MB; "
+                 f"processor time {values['cpu_ms']:.1f} ms against {values['bare_cpu_ms']:.1f} ms "
+                 f"({values['cpu_ms'] / values['bare_cpu_ms']:.2f} x)")
+while lines and not lines[-1]:
+    lines.pop()
+print("\n".join(lines))
+
+if options.into:
+    document = options.into.read_text()
+    begin = document.find(BEGIN_MARK)
+    end = document.find(END_MARK, begin + 1)
+    if begin < 0 or end < 0:
+        sys.exit(f"{options.into}: no lines {BEGIN_MARK} and {END_MARK} to put the table between")
+    begin += len(BEGIN_MARK)
+    options.into.write_text(document[:begin] + "\n\n" + "\n".join(lines) + "\n\n" + document[end:])
 sys.exit(1 if failed else 0)

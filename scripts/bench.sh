@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Builds a Release configuration, runs every benchmark and the start-up
 # comparison, and prints one table: figure | goal | measured | ratio | verdict.
+# The table, with when and on what it was measured, also replaces the last
+# run's in docs/PERFORMANCE.md, which says what each figure means.
 # Not part of the test run: figures depend on the machine and its load.
 #   scripts/bench.sh [build dir] [start-up runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/bench}"
 runs="${2:-41}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAMES_BUILD_BENCHMARKS=ON > /dev/null
+started="$(date '+%Y-%m-%d %H:%M')"
+load_at_start="$(cut -d' ' -f1 /proc/loadavg)"
+# Testing on by name: a build folder configured without it has no benchmarks.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DGAMES_BUILD_BENCHMARKS=ON > /dev/null
 source scripts/programs.sh
 # Every program that has benchmarks builds them as <folder>_bench in <folder>/bench.
 benches=()
 for dir in "${GAMES_DIRS[@]}"; do [ -d "$dir/bench" ] && benches+=("$dir/${dir}_bench"); done
-cmake --build "$build" -j2 --target $(for b in "${benches[@]}"; do basename "$b"; done) \
-  bare_window startup_compare "${GAMES_EXES[@]}" > /dev/null
+targets=()
+for bench in "${benches[@]}"; do targets+=("$(basename "$bench")"); done
+cmake --build "$build" -j2 --target "${targets[@]}" bare_window startup_compare "${GAMES_EXES[@]}" > /dev/null
 out="$build/bench-results"
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
@@ -39,5 +45,6 @@ if command -v valgrind > /dev/null; then
     echo "instructions $exe $(sed -n 's/^summary: //p' "$out/callgrind.$exe")" >> "$out/instructions.txt"
   done
 fi
-echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the end" >&2
-python3 scripts/bench-table.py "$out"
+run="$started to $(date '+%H:%M') on $(nproc) cores, load average $load_at_start at the start"
+run+=" and $(cut -d' ' -f1-3 /proc/loadavg | sed 's| | / |g') at the end, the benchmarks themselves included"
+python3 scripts/bench-table.py "$out" --run "$run" --into docs/PERFORMANCE.md
