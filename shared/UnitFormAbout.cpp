@@ -134,64 +134,66 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
     setFont(dialogFont);
     tk::SetFixedClientSize(this, d.width, d.height);
 
-    iconImage = new QLabel(this);
+    iconImage_ = new QLabel(this);
     const tk::Canvas icon = tk::LoadBitmapResource(QStringLiteral("MAINICON"));
     if (!icon.IsEmpty())
-        iconImage->setPixmap(QPixmap::fromImage(icon.Image()));
-    iconImage->setGeometry(d.image.x, d.image.y, 32, 32);
+        iconImage_->setPixmap(QPixmap::fromImage(icon.Image()));
+    iconImage_->setGeometry(d.image.x, d.image.y, 32, 32);
 
-    titleLabel = MakeLabel(this, QString::fromUtf8(d.title), d.label1, PixelFont(QStringLiteral("Arial"), 13, true));
-    versionLabel = MakeLabel(this, QStringLiteral("(Ver 2.0)"), d.label2, dialogFont);
-    homePageCaption = MakeLabel(this, QStringLiteral("HomePage:"), d.label5RightTop, dialogFont);
-    homePageCaption->move(d.label5RightTop.x - homePageCaption->width(), d.label5RightTop.y);
+    titleLabel_ = MakeLabel(this, QString::fromUtf8(d.title), d.label1, PixelFont(QStringLiteral("Arial"), 13, true));
+    versionLabel_ = MakeLabel(this, QStringLiteral("(Ver 2.0)"), d.label2, dialogFont);
+    homePageCaption_ = MakeLabel(this, QStringLiteral("HomePage:"), d.label5RightTop, dialogFont);
+    homePageCaption_->move(d.label5RightTop.x - homePageCaption_->width(), d.label5RightTop.y);
 
-    homePageLink = new TRzURLLabel(AboutHomePage(), AboutHomePage(), this);
-    homePageLink->setToolTip(AboutHomePage());
-    homePageLink->adjustSize();
-    homePageLink->move(d.homeLink.x, d.homeLink.y);
+    homePageLink_ = new TRzURLLabel(AboutHomePage(), AboutHomePage(), this);
+    homePageLink_->setToolTip(AboutHomePage());
+    homePageLink_->adjustSize();
+    homePageLink_->move(d.homeLink.x, d.homeLink.y);
 
-    mailCaption = MakeLabel(this, QString::fromUtf8(d.mailCaption), d.label6, dialogFont);
-    mailCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    mailCaption->setGeometry(d.label6.x, d.label6.y, 88, mailCaption->height());
+    mailCaption_ = MakeLabel(this, QString::fromUtf8(d.mailCaption), d.label6, dialogFont);
+    mailCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    mailCaption_->setGeometry(d.label6.x, d.label6.y, 88, mailCaption_->height());
 
-    mailLink = new TRzURLLabel(AboutMailAddress(), QStringLiteral("mailto:") + AboutMailAddress(), this);
-    mailLink->adjustSize();
-    mailLink->move(d.mailLink.x, d.mailLink.y);
+    mailLink_ = new TRzURLLabel(AboutMailAddress(), QStringLiteral("mailto:") + AboutMailAddress(), this);
+    mailLink_->adjustSize();
+    mailLink_->move(d.mailLink.x, d.mailLink.y);
 
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setGeometry(d.button.x, d.button.y, 75, 25);
-    closeButton->setDefault(true);
-    connect(closeButton, &QPushButton::clicked, this, &TFormAbout::CloseButtonClick);
+    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
+    closeButton_->setGeometry(d.button.x, d.button.y, 75, 25);
+    closeButton_->setDefault(true);
+    connect(closeButton_, &QPushButton::clicked, this, &TFormAbout::CloseButtonClick);
 
     if (!d.memo.isEmpty()) {
-        memo = new QPlainTextEdit(this);
-        memo->setReadOnly(true);
-        memo->setFrameShape(QFrame::Box);
+        memo_ = new QPlainTextEdit(this);
+        memo_->setReadOnly(true);
+        memo_->setFrameShape(QFrame::Box);
         // Words wrap at the memo's edge only where a line does not fit, and a
         // vertical scroll bar appears only when the text is taller than the
         // memo, so that every line can be read whatever the font's metrics.
-        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        memo->setFont(dialogFont);
-        memo->setPlainText(d.memoLines.join(QChar('\n')));
-        memo->setGeometry(d.memo);
-        memo->setFocusPolicy(Qt::ClickFocus);
+        memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo_->setFont(dialogFont);
+        memo_->setPlainText(d.memoLines.join(QChar('\n')));
+        memo_->setGeometry(d.memo);
+        memo_->setFocusPolicy(Qt::ClickFocus);
     }
 
     // Every control bears the name it has in the dialog's design.
-    iconImage->setObjectName(QStringLiteral("Image1"));
-    titleLabel->setObjectName(QStringLiteral("Label1"));
-    versionLabel->setObjectName(QStringLiteral("Label2"));
-    homePageCaption->setObjectName(QStringLiteral("Label5"));
-    homePageLink->setObjectName(QStringLiteral("RzURLLabel4"));
-    mailCaption->setObjectName(QStringLiteral("Label6"));
-    mailLink->setObjectName(QStringLiteral("RzURLLabel1"));
-    closeButton->setObjectName(QStringLiteral("Button1"));
+    iconImage_->setObjectName(QStringLiteral("Image1"));
+    titleLabel_->setObjectName(QStringLiteral("Label1"));
+    versionLabel_->setObjectName(QStringLiteral("Label2"));
+    homePageCaption_->setObjectName(QStringLiteral("Label5"));
+    homePageLink_->setObjectName(QStringLiteral("RzURLLabel4"));
+    mailCaption_->setObjectName(QStringLiteral("Label6"));
+    mailLink_->setObjectName(QStringLiteral("RzURLLabel1"));
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    if (memo_)
+        memo_->setObjectName(QStringLiteral("memo"));
 
     // The Close button comes first in the tab order and has the focus.
-    setTabOrder(closeButton, homePageLink);
-    closeButton->setFocus();
+    setTabOrder(closeButton_, homePageLink_);
+    closeButton_->setFocus();
 
     if (d.centreOverOwner && owner)
         tk::CenterOver(this, owner->window());

@@ -22,17 +22,18 @@ class TFormAbout : public QDialog {
 public:
     TFormAbout(AboutProgram program, QWidget* owner);
 
-    QLabel* iconImage = nullptr;
-    QLabel* titleLabel = nullptr;
-    QLabel* versionLabel = nullptr;
-    QLabel* homePageCaption = nullptr;
-    TRzURLLabel* homePageLink = nullptr;
-    QLabel* mailCaption = nullptr;
-    TRzURLLabel* mailLink = nullptr;
-    QPushButton* closeButton = nullptr;
-    QPlainTextEdit* memo = nullptr;  // null in the designs without a text on how to play
-
+private:
     void CloseButtonClick();
+
+    QLabel* iconImage_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* homePageCaption_ = nullptr;
+    TRzURLLabel* homePageLink_ = nullptr;
+    QLabel* mailCaption_ = nullptr;
+    TRzURLLabel* mailLink_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;  // null in the designs without a text on how to play
 };
 
 // The About command of every main window: creates the dialog owned by owner,

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -166,20 +167,23 @@ TEST_F(LightingWindow, TheAboutCommandShowsLightingsOwnAboutDesign) {
     const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
         [this] { lightingtest::AboutCommand(form)->trigger(); },
         [](TFormAbout& about) {
+            using lightingtest::Require;
+            const auto* title = Require<QLabel>(about, "Label1");
+            const auto* icon = Require<QLabel>(about, "Image1");
             EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
             EXPECT_EQ(about.size(), QSize(364, 179));
-            EXPECT_EQ(about.titleLabel->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
-            EXPECT_EQ(about.titleLabel->pos(), QPoint(8, 58));
-            EXPECT_EQ(about.iconImage->pos(), QPoint(160, 8));
-            EXPECT_EQ(about.mailCaption->text(), QStringLiteral("Email:"));
-            EXPECT_EQ(about.memo, nullptr) << "Lighting's design has no text on how to play";
-            EXPECT_EQ(about.closeButton->geometry(), QRect(264, 144, 75, 25));
+            EXPECT_EQ(title->text(), QStringLiteral("      Lighting Grid Game (stand-alone free version)"));
+            EXPECT_EQ(title->pos(), QPoint(8, 58));
+            EXPECT_EQ(icon->pos(), QPoint(160, 8));
+            EXPECT_EQ(Require<QLabel>(about, "Label6")->text(), QStringLiteral("Email:"));
+            EXPECT_EQ(about.findChild<QPlainTextEdit*>(), nullptr) << "Lighting's design has no text on how to play";
+            EXPECT_EQ(Require<QPushButton>(about, "Button1")->geometry(), QRect(264, 144, 75, 25));
             // The program's own icon: the same picture as the window's 32 x 32 main icon.
-            EXPECT_EQ(about.iconImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+            EXPECT_EQ(icon->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                       tk::LoadBitmapResource(QStringLiteral("MAINICON")).Image().convertToFormat(QImage::Format_RGB32));
             return true;
         },
-        [](TFormAbout& about) { about.closeButton->click(); });
+        [](TFormAbout& about) { lightingtest::Require<QPushButton>(about, "Button1")->click(); });
     EXPECT_TRUE(seen);
     EXPECT_TRUE(form.findChildren<TFormAbout*>().isEmpty()) << "the dialog is destroyed when it closes";
 }

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "Dialogs.h"
 #include "UnitFormAbout.h"
 
@@ -15,6 +16,30 @@
 #include <utility>
 
 namespace {
+
+using tk::testing::Require;
+
+// The dialog's controls, found by their design names.
+struct AboutControls {
+    explicit AboutControls(const TFormAbout& about)
+        : image(Require<QLabel>(about, "Image1")),
+          title(Require<QLabel>(about, "Label1")),
+          version(Require<QLabel>(about, "Label2")),
+          homePageCaption(Require<QLabel>(about, "Label5")),
+          homePageLink(Require<TRzURLLabel>(about, "RzURLLabel4")),
+          mailCaption(Require<QLabel>(about, "Label6")),
+          mailLink(Require<TRzURLLabel>(about, "RzURLLabel1")),
+          close(Require<QPushButton>(about, "Button1")) {}
+
+    QLabel* image;
+    QLabel* title;
+    QLabel* version;
+    QLabel* homePageCaption;
+    TRzURLLabel* homePageLink;
+    QLabel* mailCaption;
+    TRzURLLabel* mailLink;
+    QPushButton* close;
+};
 
 struct DesignCase {
     AboutProgram program;
@@ -100,16 +125,19 @@ const DesignCase kDesigns[] = {
      0},
 };
 
+// A link standing in for a plain label, or the other way round, would look
+// alike on screen; the kind behind each design name tells them apart.
 TEST(About, EveryControlBearsItsDesignName) {
     TFormAbout about(AboutProgram::Snake, nullptr);
-    const std::pair<const char*, QWidget*> controls[] = {
-        {"Image1", about.iconImage},       {"Label1", about.titleLabel},        {"Label2", about.versionLabel},
-        {"Label5", about.homePageCaption}, {"RzURLLabel4", about.homePageLink}, {"Label6", about.mailCaption},
-        {"RzURLLabel1", about.mailLink},   {"Button1", about.closeButton},
+    const std::pair<const char*, const char*> controls[] = {
+        {"Image1", "QLabel"},           {"Label1", "QLabel"},           {"Label2", "QLabel"},
+        {"Label5", "QLabel"},           {"RzURLLabel4", "TRzURLLabel"}, {"Label6", "QLabel"},
+        {"RzURLLabel1", "TRzURLLabel"}, {"Button1", "QPushButton"},     {"memo", "QPlainTextEdit"},
     };
-    for (const auto& [name, control] : controls) {
+    for (const auto& [name, kind] : controls) {
+        const auto* control = about.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(about.findChild<QWidget*>(QString::fromLatin1(name)), control) << name;
+        EXPECT_STREQ(control->metaObject()->className(), kind) << name;
     }
 }
 
@@ -117,52 +145,54 @@ TEST(About, EachProgramHasItsOwnDesignAndTexts) {
     for (const DesignCase& d : kDesigns) {
         SCOPED_TRACE(d.title.toStdString());
         TFormAbout about(d.program, nullptr);
+        const AboutControls c(about);
         EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
         EXPECT_EQ(about.size(), d.client);
-        EXPECT_EQ(about.iconImage->pos(), d.image);
-        EXPECT_EQ(about.iconImage->pixmap().size(), QSize(32, 32));
-        EXPECT_EQ(about.titleLabel->pos(), d.label1);
-        EXPECT_EQ(about.titleLabel->text(), d.title);
-        EXPECT_TRUE(about.titleLabel->font().bold());
-        EXPECT_EQ(about.titleLabel->font().pixelSize(), 13);
-        EXPECT_EQ(about.versionLabel->text(), QStringLiteral("(Ver 2.0)"));
-        EXPECT_EQ(about.versionLabel->pos(), d.label2);
-        EXPECT_EQ(about.homePageCaption->text(), QStringLiteral("HomePage:"));
-        EXPECT_EQ(about.homePageCaption->geometry().right() + 1, d.label5Right);
-        EXPECT_EQ(about.mailCaption->text(), d.mailCaption);
-        EXPECT_EQ(about.mailCaption->geometry().topLeft(), d.label6);
-        EXPECT_EQ(about.mailCaption->width(), 88);
-        EXPECT_TRUE(about.mailCaption->alignment() & Qt::AlignRight);
-        EXPECT_EQ(about.homePageLink->pos(), d.homeLink);
-        EXPECT_EQ(about.homePageLink->text(), AboutHomePage());
-        EXPECT_EQ(about.homePageLink->Target(), AboutHomePage());
-        EXPECT_EQ(about.mailLink->pos(), d.mailLink);
-        EXPECT_EQ(about.mailLink->text(), AboutMailAddress());
-        EXPECT_EQ(about.mailLink->Target(), QStringLiteral("mailto:") + AboutMailAddress());
-        EXPECT_EQ(about.closeButton->text(), QStringLiteral("Close"));
-        EXPECT_EQ(about.closeButton->geometry(), QRect(d.button, QSize(75, 25)));
+        EXPECT_EQ(c.image->pos(), d.image);
+        EXPECT_EQ(c.image->pixmap().size(), QSize(32, 32));
+        EXPECT_EQ(c.title->pos(), d.label1);
+        EXPECT_EQ(c.title->text(), d.title);
+        EXPECT_TRUE(c.title->font().bold());
+        EXPECT_EQ(c.title->font().pixelSize(), 13);
+        EXPECT_EQ(c.version->text(), QStringLiteral("(Ver 2.0)"));
+        EXPECT_EQ(c.version->pos(), d.label2);
+        EXPECT_EQ(c.homePageCaption->text(), QStringLiteral("HomePage:"));
+        EXPECT_EQ(c.homePageCaption->geometry().right() + 1, d.label5Right);
+        EXPECT_EQ(c.mailCaption->text(), d.mailCaption);
+        EXPECT_EQ(c.mailCaption->geometry().topLeft(), d.label6);
+        EXPECT_EQ(c.mailCaption->width(), 88);
+        EXPECT_TRUE(c.mailCaption->alignment() & Qt::AlignRight);
+        EXPECT_EQ(c.homePageLink->pos(), d.homeLink);
+        EXPECT_EQ(c.homePageLink->text(), AboutHomePage());
+        EXPECT_EQ(c.homePageLink->Target(), AboutHomePage());
+        EXPECT_EQ(c.mailLink->pos(), d.mailLink);
+        EXPECT_EQ(c.mailLink->text(), AboutMailAddress());
+        EXPECT_EQ(c.mailLink->Target(), QStringLiteral("mailto:") + AboutMailAddress());
+        EXPECT_EQ(c.close->text(), QStringLiteral("Close"));
+        EXPECT_EQ(c.close->geometry(), QRect(d.button, QSize(75, 25)));
         if (d.memoLines == 0) {
-            EXPECT_EQ(about.memo, nullptr);
+            EXPECT_EQ(about.findChild<QPlainTextEdit*>(), nullptr);
         } else {
-            ASSERT_NE(about.memo, nullptr);
-            EXPECT_EQ(about.memo->geometry(), d.memo);
-            EXPECT_TRUE(about.memo->isReadOnly());
-            EXPECT_EQ(about.memo->document()->blockCount(), d.memoLines);
+            const auto* memo = Require<QPlainTextEdit>(about, "memo");
+            EXPECT_EQ(memo->geometry(), d.memo);
+            EXPECT_TRUE(memo->isReadOnly());
+            EXPECT_EQ(memo->document()->blockCount(), d.memoLines);
         }
     }
 }
 
 TEST(About, MemoLinesKeepTheirBlanks) {
     TFormAbout snake(AboutProgram::Snake, nullptr);
-    EXPECT_EQ(snake.memo->toPlainText(), QStringLiteral("How to play:\n    Arrow keys to control the snake \n"
-                                                        "movement, snake can not hit the wall, their \n"
-                                                        "bodies can not be met."));
+    EXPECT_EQ(Require<QPlainTextEdit>(snake, "memo")->toPlainText(),
+              QStringLiteral("How to play:\n    Arrow keys to control the snake \n"
+                             "movement, snake can not hit the wall, their \n"
+                             "bodies can not be met."));
     TFormAbout slider(AboutProgram::Slider, nullptr);
-    const QStringList lines = slider.memo->toPlainText().split(QChar('\n'));
+    const QStringList lines = Require<QPlainTextEdit>(slider, "memo")->toPlainText().split(QChar('\n'));
     EXPECT_EQ(lines[5], QString());
     EXPECT_EQ(lines[6], QStringLiteral("Rules of the game is that when the button on the form by  "));
     TFormAbout stackfall(AboutProgram::StackfallSimp, nullptr);
-    EXPECT_EQ(stackfall.memo->toPlainText(),
+    EXPECT_EQ(Require<QPlainTextEdit>(stackfall, "memo")->toPlainText(),
               QStringLiteral("Game Control:  \n  left, right key     move around the box\n  up,Space key   block "
                              "deformation\n  down key          the whereabouts of the box\n"));
 }
@@ -176,39 +206,41 @@ TEST(About, EveryMemoLineCanBeReached) {
         TFormAbout about(d.program, nullptr);
         about.show();
         QApplication::processEvents();
-        QScrollBar* bar = about.memo->verticalScrollBar();
-        QTextCursor end(about.memo->document());
+        auto* memo = Require<QPlainTextEdit>(about, "memo");
+        QScrollBar* bar = memo->verticalScrollBar();
+        QTextCursor end(memo->document());
         end.movePosition(QTextCursor::End);
-        const int viewHeight = about.memo->viewport()->height();
+        const int viewHeight = memo->viewport()->height();
         // Without a scroll bar the last line must be in view as it stands.
         if (!bar->isVisible()) {
-            EXPECT_LT(about.memo->cursorRect(end).bottom(), viewHeight);
+            EXPECT_LT(memo->cursorRect(end).bottom(), viewHeight);
         }
         bar->setValue(bar->maximum());
-        EXPECT_LT(about.memo->cursorRect(end).bottom(), viewHeight);
+        EXPECT_LT(memo->cursorRect(end).bottom(), viewHeight);
     }
 }
 
 TEST(About, LinksOpenOnlyTheirOwnTargetAndTurnVisitedOnSuccess) {
     TFormAbout about(AboutProgram::Lighting, nullptr);
-    EXPECT_EQ(about.homePageLink->cursor().shape(), Qt::PointingHandCursor);
+    const AboutControls c(about);
+    EXPECT_EQ(c.homePageLink->cursor().shape(), Qt::PointingHandCursor);
     auto colour = [](const QLabel* l) { return l->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
-    EXPECT_EQ(colour(about.homePageLink), qRgb(60, 60, 120) & 0xFFFFFF);
-    EXPECT_TRUE(about.homePageLink->font().underline());
+    EXPECT_EQ(colour(c.homePageLink), qRgb(60, 60, 120) & 0xFFFFFF);
+    EXPECT_TRUE(c.homePageLink->font().underline());
 
     bool succeed = false;
     tk::testing::InterceptShellOpen([&](const QString&) { return succeed; });
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    QTest::mouseClick(about.mailLink, Qt::LeftButton);
-    EXPECT_FALSE(about.mailLink->Visited()) << "a failed open leaves the link unvisited";
-    EXPECT_EQ(colour(about.mailLink), qRgb(60, 60, 120) & 0xFFFFFF);
+    QTest::mouseClick(c.mailLink, Qt::LeftButton);
+    EXPECT_FALSE(c.mailLink->Visited()) << "a failed open leaves the link unvisited";
+    EXPECT_EQ(colour(c.mailLink), qRgb(60, 60, 120) & 0xFFFFFF);
     succeed = true;
-    QTest::mouseClick(about.mailLink, Qt::LeftButton);
-    EXPECT_TRUE(about.mailLink->Visited());
-    EXPECT_EQ(colour(about.mailLink), qRgb(130, 95, 70) & 0xFFFFFF);
-    EXPECT_FALSE(about.homePageLink->Visited());
-    QTest::mouseClick(about.homePageLink, Qt::LeftButton);
+    QTest::mouseClick(c.mailLink, Qt::LeftButton);
+    EXPECT_TRUE(c.mailLink->Visited());
+    EXPECT_EQ(colour(c.mailLink), qRgb(130, 95, 70) & 0xFFFFFF);
+    EXPECT_FALSE(c.homePageLink->Visited());
+    QTest::mouseClick(c.homePageLink, Qt::LeftButton);
     EXPECT_EQ(tk::testing::ShellOpenLog(),
               (std::vector<QString>{"mailto:" + AboutMailAddress(), "mailto:" + AboutMailAddress(), AboutHomePage()}));
 }
@@ -228,13 +260,14 @@ TEST(About, TheCommandShowsAModalDialogThatIsGoneAfterClosingAndStartsUnvisited)
     owner.show();
     const auto byButton = [](TFormAbout* a) {
         EXPECT_TRUE(a->isModal());
-        EXPECT_EQ(a->focusWidget(), a->closeButton);
-        a->homePageLink->Open();
-        EXPECT_TRUE(a->homePageLink->Visited());
-        QTest::mouseClick(a->closeButton, Qt::LeftButton);
+        const AboutControls c(*a);
+        EXPECT_EQ(a->focusWidget(), c.close);
+        c.homePageLink->Open();
+        EXPECT_TRUE(c.homePageLink->Visited());
+        QTest::mouseClick(c.close, Qt::LeftButton);
     };
     const auto byTitleBar = [](TFormAbout* a) {
-        EXPECT_FALSE(a->homePageLink->Visited()) << "a new showing starts unvisited";
+        EXPECT_FALSE(AboutControls(*a).homePageLink->Visited()) << "a new showing starts unvisited";
         a->close();
     };
     for (const auto& close :

@@ -7,6 +7,7 @@
 // an event arrives is not replayed; everything the window decides is.
 
 #include "RandomPlayer.h"
+#include "Controls.h"
 #include "Positions.h"
 #include "Random.h"
 #include "Resources.h"
@@ -117,7 +118,7 @@ public:
                     return "no About";
                 QTimer::singleShot(0, [] {
                     if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget()))
-                        about->CloseButtonClick();
+                        tk::testing::Require<QPushButton>(*about, "Button1")->click();
                 });
                 Command("NAbout")->trigger();
                 return "About";

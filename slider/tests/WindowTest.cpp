@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "Positions.h"
 #include "Random.h"
 #include "Resources.h"
@@ -707,8 +708,8 @@ TEST_F(SliderWindow, AboutShowsSlidersDialog) {
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
-        title = about->titleLabel->text();
-        about->CloseButtonClick();
+        title = tk::testing::Require<QLabel>(*about, "Label1")->text();
+        tk::testing::Require<QPushButton>(*about, "Button1")->click();
     });
     Command("NAbout")->trigger();
     EXPECT_EQ(title, "Slider Game (3x3 digit)");

@@ -13,6 +13,7 @@
 // with SNAKE_RECORD_DIGESTS set to the file to write; it is then skipped.
 #include "Canvas.h"
 #include "CanvasDigest.h"
+#include "Controls.h"
 #include "ModalProbe.h"
 #include "Random.h"
 #include "SnakeTestSupport.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -239,13 +242,13 @@ private:
         if (running)
             QTest::keyClick(board, Qt::Key_Return);
         QString title;
-        const bool seen =
-            tk::testing::ProbeModalDialog<TFormAbout>([&] { Action("NAbout")->trigger(); },
-                                                      [&](TFormAbout& about) {
-                                                          title = about.titleLabel->text();
-                                                          return true;
-                                                      },
-                                                      [](TFormAbout& about) { about.CloseButtonClick(); });
+        const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+            [&] { Action("NAbout")->trigger(); },
+            [&](TFormAbout& about) {
+                title = tk::testing::Require<QLabel>(about, "Label1")->text();
+                return true;
+            },
+            [](TFormAbout& about) { tk::testing::Require<QPushButton>(about, "Button1")->click(); });
         EXPECT_TRUE(seen);
         EXPECT_EQ(title, QStringLiteral("Greedy snake (Simple version)"));
         if (running)

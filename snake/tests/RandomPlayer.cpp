@@ -3,6 +3,7 @@
 // event. RANDOM_PLAYER_SEED and RANDOM_PLAYER_EVENTS choose the run; the same
 // seed replays the same run, the game's own random draws included.
 #include "RandomPlayer.h"
+#include "Controls.h"
 #include "Dialogs.h"
 #include "ModalProbe.h"
 #include "Random.h"
@@ -14,6 +15,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -190,7 +192,7 @@ private:
             form_->GameBoard()->SetRunning(false);
         const bool shown = tk::testing::ProbeModalDialog<TFormAbout>(
             [this] { snaketest::Command(*form_, "NAbout")->trigger(); }, [](TFormAbout&) { return true; },
-            [](TFormAbout& about) { about.CloseButtonClick(); });
+            [](TFormAbout& about) { tk::testing::Require<QPushButton>(about, "Button1")->click(); });
         if (form_->GameBoard())
             form_->GameBoard()->SetRunning(running);
         return shown ? "about" : "about (not shown)";

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "ModalProbe.h"
 #include "Random.h"
 #include "SnakeTestSupport.h"
@@ -7,8 +8,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -312,12 +315,13 @@ TEST(SnakeWindow, AboutShowsSnakesDialogAndQuitEndsTheGame) {
     form.show();
     Command(form, "NNew")->trigger();
     QString title;
-    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>([&] { Command(form, "NAbout")->trigger(); },
-                                                                [&](TFormAbout& about) {
-                                                                    title = about.titleLabel->text();
-                                                                    return true;
-                                                                },
-                                                                [](TFormAbout& about) { about.CloseButtonClick(); });
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [&] { Command(form, "NAbout")->trigger(); },
+        [&](TFormAbout& about) {
+            title = tk::testing::Require<QLabel>(about, "Label1")->text();
+            return true;
+        },
+        [](TFormAbout& about) { tk::testing::Require<QPushButton>(about, "Button1")->click(); });
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Greedy snake (Simple version)"));
 
@@ -338,13 +342,13 @@ TEST(SnakeWindow, TheGameTicksOnWhileTheModalAboutBoxIsOpen) {
     form.GameBoard()->SetInterval(10);
     const int y = form.GameBoard()->Items(0).Y;
     int rowsMovedWhileOpen = 0;
-    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>([&] { Command(form, "NAbout")->trigger(); },
-                                                                [&](TFormAbout&) {
-                                                                    rowsMovedWhileOpen =
-                                                                        y - form.GameBoard()->Items(0).Y;
-                                                                    return rowsMovedWhileOpen >= 2;
-                                                                },
-                                                                [](TFormAbout& about) { about.CloseButtonClick(); });
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [&] { Command(form, "NAbout")->trigger(); },
+        [&](TFormAbout&) {
+            rowsMovedWhileOpen = y - form.GameBoard()->Items(0).Y;
+            return rowsMovedWhileOpen >= 2;
+        },
+        [](TFormAbout& about) { tk::testing::Require<QPushButton>(about, "Button1")->click(); });
     EXPECT_TRUE(seen);
     EXPECT_GE(rowsMovedWhileOpen, 2) << "the snake stood still behind the About box";
     EXPECT_TRUE(form.GameBoard()->Running());

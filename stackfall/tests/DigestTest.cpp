@@ -16,6 +16,7 @@
 // to change, and say why.
 
 #include "CanvasDigest.h"
+#include "Controls.h"
 #include "Keys.h"
 #include "ModalProbe.h"
 #include "Random.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPushButton>
 
 #include <cstdint>
 #include <cstdlib>
@@ -160,8 +162,9 @@ private:
             const bool running = game && game->Running();
             if (running)
                 Key(Qt::Key_Return);
-            tk::testing::ProbeModalDialog<TFormAbout>([&] { action->trigger(); }, [](TFormAbout&) { return true; },
-                                                      [](TFormAbout& about) { about.CloseButtonClick(); });
+            tk::testing::ProbeModalDialog<TFormAbout>(
+                [&] { action->trigger(); }, [](TFormAbout&) { return true; },
+                [](TFormAbout& about) { tk::testing::Require<QPushButton>(about, "Button1")->click(); });
             if (running)
                 Key(Qt::Key_Return);
         } else {

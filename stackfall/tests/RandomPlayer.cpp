@@ -4,6 +4,7 @@
 // RANDOM_PLAYER_EVENTS how long it plays.
 
 #include "RandomPlayer.h"
+#include "Controls.h"
 #include "Dialogs.h"
 #include "Random.h"
 #include "Resources.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +37,7 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
-                about->CloseButtonClick();
+                tk::testing::Require<QPushButton>(*about, "Button1")->click();
                 closed_ = true;
                 timer_.stop();
             }

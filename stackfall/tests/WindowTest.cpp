@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "Fixtures.h"
 #include "ModalProbe.h"
 #include "UFormMain.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -286,9 +288,10 @@ TEST_F(Window, AboutShowsTheProgramsDialog) {
     QTimer::singleShot(0, [&] {
         auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
         ASSERT_NE(about, nullptr);
-        title = about->titleLabel->text();
-        memoVisible = about->memo && about->memo->isVisible();
-        about->CloseButtonClick();
+        title = tk::testing::Require<QLabel>(*about, "Label1")->text();
+        const auto* memo = about->findChild<QPlainTextEdit*>(QStringLiteral("memo"));
+        memoVisible = memo && memo->isVisible();
+        tk::testing::Require<QPushButton>(*about, "Button1")->click();
     });
     Command("N9");
     EXPECT_EQ(title, QStringLiteral("Stackfall (Simple version of Stackfall)"));
@@ -302,13 +305,13 @@ TEST_F(Window, TheTickGoesOnWhileTheModalAboutBoxIsOpen) {
     game().SetInterval(10);
     const int y = game().Piece().Y;
     int rowsFallenWhileOpen = 0;
-    const bool dialogSeen =
-        tk::testing::ProbeModalDialog<TFormAbout>([this] { Command("N9"); },
-                                                  [&](TFormAbout&) {
-                                                      rowsFallenWhileOpen = game().Piece().Y - y;
-                                                      return rowsFallenWhileOpen >= 2;
-                                                  },
-                                                  [](TFormAbout& about) { about.CloseButtonClick(); });
+    const bool dialogSeen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [this] { Command("N9"); },
+        [&](TFormAbout&) {
+            rowsFallenWhileOpen = game().Piece().Y - y;
+            return rowsFallenWhileOpen >= 2;
+        },
+        [](TFormAbout& about) { tk::testing::Require<QPushButton>(about, "Button1")->click(); });
     EXPECT_TRUE(dialogSeen);
     EXPECT_GE(rowsFallenWhileOpen, 2) << "the piece stood still behind the About box";
     EXPECT_TRUE(game().Running());

@@ -234,12 +234,13 @@ private:
         const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
             [this] { t_->aboutCommand->trigger(); },
             [&ours](TFormAbout& about) {
-                ours = about.titleLabel->text() == QStringLiteral("24 points card Game(Stand-alone)");
+                ours = tallytest::Require<QLabel>(about, "Label1")->text() ==
+                       QStringLiteral("24 points card Game(Stand-alone)");
                 return true;
             },
             [byButton](TFormAbout& about) {
                 if (byButton)
-                    about.CloseButtonClick();
+                    tallytest::Require<QPushButton>(about, "Button1")->click();
                 else
                     about.close();
             });

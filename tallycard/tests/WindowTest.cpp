@@ -432,14 +432,15 @@ TEST_F(CardTable, SecondsGoOnWhileTheAboutDialogIsOpen) {
     DealWithAFastCounter();
     int atOpen = -1;
     int atClose = -1;
-    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>([&] { t.aboutCommand->trigger(); },
-                                                                [&](TFormAbout&) {
-                                                                    if (atOpen < 0)
-                                                                        atOpen = t.Seconds();
-                                                                    atClose = t.Seconds();
-                                                                    return atClose >= atOpen + 3;
-                                                                },
-                                                                [](TFormAbout& about) { about.CloseButtonClick(); });
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [&] { t.aboutCommand->trigger(); },
+        [&](TFormAbout&) {
+            if (atOpen < 0)
+                atOpen = t.Seconds();
+            atClose = t.Seconds();
+            return atClose >= atOpen + 3;
+        },
+        [](TFormAbout& about) { tallytest::Require<QPushButton>(about, "Button1")->click(); });
     ASSERT_TRUE(seen) << "the About dialog did not come up";
     EXPECT_GE(atClose, atOpen + 3);
     EXPECT_TRUE(t.timer.Enabled());
@@ -510,13 +511,13 @@ TEST_F(CardTable, F1ShowsTheRulesBesideTheTableAndBringsThemToTheFront) {
 TEST_F(CardTable, AltAOpensTheAboutDialogOfThisProgram) {
     ShowActive();
     QString title;
-    const bool seen =
-        tk::testing::ProbeModalDialog<TFormAbout>([&] { QTest::keyClick(t.box, Qt::Key_A, Qt::AltModifier); },
-                                                  [&](TFormAbout& about) {
-                                                      title = about.titleLabel->text();
-                                                      return true;
-                                                  },
-                                                  [](TFormAbout& about) { about.CloseButtonClick(); });
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [&] { QTest::keyClick(t.box, Qt::Key_A, Qt::AltModifier); },
+        [&](TFormAbout& about) {
+            title = tallytest::Require<QLabel>(about, "Label1")->text();
+            return true;
+        },
+        [](TFormAbout& about) { tallytest::Require<QPushButton>(about, "Button1")->click(); });
     ASSERT_TRUE(seen);
     EXPECT_EQ(title, "24 points card Game(Stand-alone)");
     EXPECT_EQ(t.box->text(), "");
