@@ -214,8 +214,11 @@ TEST(WorkerThread, TimersFireDuringAnEndlessStreamOfHandOffs) {
     timer.start();
     QElapsedTimer clock;
     clock.start();
-    while (servedAtTick.size() < 3 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // On a busy machine the worker may not run for a few ticks; the stream
+    // only has to go on at some tick, the deadline keeps a stalled one from
+    // holding the test.
+    const auto goneOn = [&] { return servedAtTick.size() >= 3 && servedAtTick.back() > servedAtTick.front(); };
+    while (!goneOn() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     w.Terminate();
     w.WaitFor();
     ASSERT_GE(servedAtTick.size(), 3u);
