@@ -67,15 +67,15 @@ void TFormMain::BuildForm() {
     tk::Named(gameMenu_->addSeparator(), QStringLiteral("N3"));
     resumeAction_ = tk::Named(gameMenu_->addAction(QString()), QStringLiteral("NResume"));
     pauseAction_ = tk::Named(gameMenu_->addAction(QString()), QStringLiteral("NPause"));
-    setupMenu_ = tk::Named(mainMenu_->addMenu(QString()), QStringLiteral("NSet"));
-    slowerAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N10"));
-    fasterAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N11"));
+    setUpMenu_ = tk::Named(mainMenu_->addMenu(QString()), QStringLiteral("NSet"));
+    slowerAction_ = tk::Named(setUpMenu_->addAction(QString()), QStringLiteral("N10"));
+    fasterAction_ = tk::Named(setUpMenu_->addAction(QString()), QStringLiteral("N11"));
     // This hint was never translated; the status bar shows it as it stands.
     fasterAction_->setStatusTip(QStringLiteral("速度加快100ms"));
-    normalSpeedAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N12"));
-    tk::Named(setupMenu_->addSeparator(), QStringLiteral("N6"));
-    gridAction_ = tk::Named(setupMenu_->addAction(QString()), QStringLiteral("N14"));
-    tk::Named(setupMenu_->addSeparator(), QStringLiteral("N15"));
+    normalSpeedAction_ = tk::Named(setUpMenu_->addAction(QString()), QStringLiteral("N12"));
+    tk::Named(setUpMenu_->addSeparator(), QStringLiteral("N6"));
+    gridAction_ = tk::Named(setUpMenu_->addAction(QString()), QStringLiteral("N14"));
+    tk::Named(setUpMenu_->addSeparator(), QStringLiteral("N15"));
     aboutAction_ = tk::Named(mainMenu_->addAction(QString()), QStringLiteral("NAbout"));
     quitAction_ = tk::Named(mainMenu_->addAction(QString()), QStringLiteral("NQuit"));
 
@@ -90,7 +90,7 @@ void TFormMain::BuildForm() {
     connect(quitAction_, &QAction::triggered, this, [this] { NQuitClick(); });
 
     // Menus are windows of their own and do not take the window's font by themselves.
-    for (QMenu* menu : {gameMenu_, styleMenu_, setupMenu_}) menu->setFont(font());
+    for (QMenu* menu : {gameMenu_, styleMenu_, setUpMenu_}) menu->setFont(font());
 
     boardPanel_ = tk::Named(new QFrame(this), QStringLiteral("Panel1"));
     boardPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -128,7 +128,7 @@ void TFormMain::SetEnglishCaptions() {
     for (QAction* action : styleActions_) action->setText(QStringLiteral("Style&%1").arg(action->data().toInt()));
     resumeAction_->setText(QStringLiteral("&Resume"));
     pauseAction_->setText(QStringLiteral("&Pause/Continue"));
-    setupMenu_->setTitle(QStringLiteral("&Set up"));
+    setUpMenu_->setTitle(QStringLiteral("&Set up"));
     slowerAction_->setText(QStringLiteral("&Deceleration 100ms"));
     fasterAction_->setText(QStringLiteral("S&peed 100ms"));
     normalSpeedAction_->setText(QStringLiteral("&Normal speed (500ms)"));

@@ -66,7 +66,7 @@ private:
     // Captioned "Resume", it puts a new snake on the board: the game's restart.
     QAction* resumeAction_ = nullptr;
     QAction* pauseAction_ = nullptr;
-    QMenu* setupMenu_ = nullptr;
+    QMenu* setUpMenu_ = nullptr;
     QAction* slowerAction_ = nullptr;
     QAction* fasterAction_ = nullptr;
     QAction* normalSpeedAction_ = nullptr;

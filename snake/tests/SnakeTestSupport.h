@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls.h"
 #include "Random.h"
 #include "USnake.h"
 #include "Widgets.h"
@@ -80,13 +81,13 @@ struct Board {
 
 // The window's controls, found by the names their design gives them.
 inline QAction* Command(const QWidget& form, const char* designName) {
-    return form.findChild<QAction*>(QString::fromLatin1(designName));
+    return tk::testing::Require<QAction>(form, QString::fromLatin1(designName));
 }
 inline QMenu* Menu(const QWidget& form, const char* designName) {
-    return form.findChild<QMenu*>(QString::fromLatin1(designName));
+    return tk::testing::Require<QMenu>(form, QString::fromLatin1(designName));
 }
 inline tk::ImageView* BoardImage(const QWidget& form) {
-    return form.findChild<tk::ImageView*>(QStringLiteral("Image1"));
+    return tk::testing::Require<tk::ImageView>(form, QStringLiteral("Image1"));
 }
 // The bitmap behind the board image.
 inline const tk::Canvas& BoardCanvas(const QWidget& form) {

@@ -173,7 +173,7 @@ private:
     // A control of the window, found by its design name.
     template <class Control>
     Control* Find(const char* designName) const {
-        return form_->findChild<Control*>(QString::fromLatin1(designName));
+        return tk::testing::Require<Control>(*form_, QString::fromLatin1(designName));
     }
     QAction* Action(const char* designName) const { return Find<QAction>(designName); }
 
