@@ -76,7 +76,11 @@ function(games_add_description exe)
   games_description_join("${json}" keywords text "" ";" "" GAME_KEYWORDS)
   games_description_join("${json}" categories text "" ";" "" GAME_CATEGORIES)
   set(desktop ${CMAKE_CURRENT_BINARY_DIR}/${GAME_ID}.desktop)
-  configure_file(${dist}/game.desktop.in ${desktop} @ONLY)
+  # On X11 a window's class is the program's name (Qt's WM_CLASS), not the
+  # entry's name; docks match the two through StartupWMClass. On Wayland the
+  # app id is the entry's name itself.
+  file(READ ${dist}/game.desktop.in desktop_template)
+  file(CONFIGURE OUTPUT ${desktop} CONTENT "${desktop_template}StartupWMClass=@GAME_NAME@\n" @ONLY)
 
   games_xml_text("${GAME_SUMMARY}" GAME_SUMMARY_XML)
   games_description_join("${json}" description xml "    <p>" "</p>" "\n" GAME_DESCRIPTION_XML)

@@ -1,11 +1,14 @@
 #include "UnitFormMain.h"
 
+#include "Accessibility.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "LightPanel.h"
 #include "UnitFormAbout.h"
 #include "Widgets.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -28,8 +31,20 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     connect(restartAction_, &QAction::triggered, this, &TFormMain::RestartClick);
     connect(aboutAction_, &QAction::triggered, this, &TFormMain::NAboutClick);
 
+    menuBarKey_ = new QAction(this);
+    menuBarKey_->setShortcut(Qt::Key_F10);
+    addAction(menuBarKey_);
+    connect(menuBarKey_, &QAction::triggered, this, [this] {
+        if (menuBar()->hasFocus())
+            LeaveMenuBar();
+        else
+            EnterMenuBar();
+    });
+    menuBar()->installEventFilter(this);
+
     client_ = new QWidget(this);
     client_->setFixedSize(ClientWidth, ClientHeight);
+    client_->setAccessibleName(QStringLiteral("Grid"));
     setCentralWidget(client_);
     for (int n = 1; n <= CellCount; ++n) {
         auto* panel = new TLightPanel(n, client_);
@@ -58,18 +73,35 @@ void TFormMain::FormCreate() {
 
 void TFormMain::SetEnglishCaptions() {
     setWindowTitle(QStringLiteral("Lighting Grid Game"));
-    ruleAction_->setText(QStringLiteral("Rule"));
-    restartAction_->setText(QStringLiteral("Resume"));
-    aboutAction_->setText(QStringLiteral("About"));
+    // Access keys on letters of the captions, so that every command is
+    // reached from the keyboard; the captions read as before.
+    ruleAction_->setText(QStringLiteral("&Rule"));
+    restartAction_->setText(QStringLiteral("R&esume"));
+    aboutAction_->setText(QStringLiteral("&About"));
 }
 
 void TFormMain::ResetCells() {
     for (int n = 1; n <= CellCount; ++n) panels_[n]->SetTag(n);
     grid_.Clear();
+    ShowBlackCount();
+}
+
+int TFormMain::BlackCount() const {
+    int count = 0;
+    for (int n = 1; n <= CellCount; ++n) count += grid_.IsBlack(n) ? 1 : 0;
+    return count;
+}
+
+void TFormMain::ShowBlackCount() {
+    client_->setAccessibleDescription(QStringLiteral("%1 of %2 panels black").arg(BlackCount()).arg(CellCount));
 }
 
 void TFormMain::ShowCell(int n) {
     const bool black = grid_.IsBlack(n);
+    // A panel that keeps its colour tells no one: a screen reader that gets
+    // a flood of events drops some, the news of the move among them.
+    if (panels_[n]->IsBlack() == black)
+        return;
     panels_[n]->SetColor(black ? tk::RGB(0, 0, 0) : tk::RGB(255, 255, 255));
     panels_[n]->setAccessibleDescription(black ? QStringLiteral("black") : QStringLiteral("white"));
     panels_[n]->AnnounceState();
@@ -80,7 +112,13 @@ bool TFormMain::CheckWin() const {
 }
 
 void TFormMain::PanelClick(tk::Panel* sender) {
-    for (int n : grid_.Click(sender->Tag())) ShowCell(n);
+    const int clicked = sender->Tag();
+    for (int n : grid_.Click(clicked)) ShowCell(n);
+    ShowBlackCount();
+    // A sighted player sees the whole grid change; a blind one hears the
+    // clicked panel's new colour and how far the grid is from all black.
+    tk::Announce(panels_[clicked], QStringLiteral("%1, %2").arg(panels_[clicked]->accessibleDescription(),
+                                                                client_->accessibleDescription()));
     if (CheckWin())
         tk::ShowMessage(this, QStringLiteral("You win!"));
 }
@@ -96,6 +134,47 @@ void TFormMain::RuleClick() {
 void TFormMain::RestartClick() {
     ResetCells();
     for (int n = 1; n <= CellCount; ++n) ShowCell(n);
+    tk::Announce(client_, client_->accessibleDescription());
+}
+
+void TFormMain::EnterMenuBar() {
+    focusBeforeMenuBar_ = focusWidget();
+    menuBar()->setFocus(Qt::MenuBarFocusReason);
+    menuBar()->setActiveAction(ruleAction_);
+}
+
+void TFormMain::LeaveMenuBar() {
+    menuBar()->setActiveAction(nullptr);
+    QWidget* back = focusBeforeMenuBar_ ? focusBeforeMenuBar_.data() : panels_[1];
+    focusBeforeMenuBar_ = nullptr;
+    if (menuBar()->hasFocus())
+        back->setFocus(Qt::MenuBarFocusReason);
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != menuBar())
+        return QMainWindow::eventFilter(watched, event);
+    // The bar walks its commands with Left and Right by itself. Enter and Esc
+    // it leaves alone while the style keeps Alt for the game, so they are
+    // taken here; a focus that goes elsewhere takes the highlight with it.
+    if (event->type() == QEvent::FocusOut && menuBar()->activeAction()) {
+        menuBar()->setActiveAction(nullptr);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !menuBar()->hasFocus())
+        return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (QAction* chosen = menuBar()->activeAction()) {
+                LeaveMenuBar();
+                chosen->trigger();
+            }
+            return true;
+        case Qt::Key_Escape: LeaveMenuBar(); return true;
+        default: return false;
+    }
 }
 
 void TFormMain::NAboutClick() {

@@ -21,6 +21,10 @@ rm -f "$build"/${package}_*.deb
 deb=$(ls "$build"/${package}_*_amd64.deb)
 echo "$deb"
 
+echo "== Package: relations"
+# A Wayland desktop runs the games natively only with Qt's Wayland plugin.
+dpkg-deb -f "$deb" Depends Recommends | grep -q 'qt6-wayland' || { echo "the package neither depends on nor recommends qt6-wayland"; exit 1; }
+
 echo "== Package: lintian"
 lintian --fail-on error,warning --display-info "$deb"
 

@@ -8,17 +8,19 @@ set -euo pipefail
 use="${1:-check}"
 
 # Building: a compiler, CMake and Qt's development files (Qt's CMake package
-# asks for the OpenGL headers). Playing: Qt's platform plugins, and the fonts
+# asks for the OpenGL headers). Playing: Qt's platform plugins (X11 and
+# Wayland, so that a Wayland desktop runs the games natively), and the fonts
 # the games are drawn with (Arial's metric twin, a CJK face for the Chinese
 # texts, a default face for the menus).
 play=(
   build-essential cmake
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   fonts-liberation2 fonts-wqy-microhei fonts-dejavu-core
 )
 # Testing: GoogleTest, Google Benchmark, clang with libFuzzer and the format
 # checker, a private X server with a window manager and an accessibility bus
-# for the desktop tests, the validators of the installed files and of the
+# for the desktop tests, the screen reader with its speech service for the
+# screen-reader tests, a Wayland compositor for the Wayland tests, the validators of the installed files and of the
 # package, and valgrind for the instruction counts of the benchmarks.
 check=(
   pkg-config git python3
@@ -26,6 +28,8 @@ check=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox x11-xkb-utils
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
+  orca speech-dispatcher
+  weston
   desktop-file-utils appstream dpkg-dev file lintian man-db
   valgrind
 )

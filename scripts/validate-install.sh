@@ -25,6 +25,8 @@ for program in "${list[@]}"; do
   metainfo="$stage/share/metainfo/$id.metainfo.xml"
   desktop-file-validate "$desktop" || status=1
   grep -q "^Categories=Game;" "$desktop" || { echo "$desktop: not in the Game category"; status=1; }
+  # Docks match an X11 window to its entry by the window's class, the program's name.
+  grep -qx "StartupWMClass=$name" "$desktop" || { echo "$desktop: no StartupWMClass=$name"; status=1; }
   appstreamcli validate --no-net --no-color "$metainfo" > /tmp/appstream.$$ 2>&1 || { cat /tmp/appstream.$$; status=1; }
   rm -f /tmp/appstream.$$
   for size in 16 32 48 64 128 256; do

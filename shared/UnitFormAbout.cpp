@@ -5,12 +5,23 @@
 #include "Resources.h"
 #include "Widgets.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QUrl>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 QString AboutHomePage() {
@@ -101,21 +112,126 @@ TRzURLLabel::TRzURLLabel(const QString& caption, const QString& target, QWidget*
     setFont(PixelFont(QStringLiteral("Verdana"), 11, false, true));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Reached with Tab and opened with Enter or Space, so that a player
+    // without a mouse, or with a screen reader, can follow it too.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(QStringLiteral("Link"));
     UpdateColor();
 }
 
+namespace {
+
+// The desktop's opener (xdg-open) tells by its exit status whether anything
+// opened the target ("no method available" ends with a failure), but Qt's
+// own hand-over reports success as soon as the opener has started. So the
+// links' schemes are handed to this object, which runs the opener itself
+// and tells the link that asked once the opener has ended well.
+class LinkOpener : public QObject {
+    Q_OBJECT
+
+public:
+    static LinkOpener& Instance() {
+        static LinkOpener* opener = [] {
+            auto* made = new LinkOpener(QCoreApplication::instance());
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+            for (const QString& scheme : Schemes()) QDesktopServices::setUrlHandler(scheme, made, "OpenUrl");
+#endif
+            return made;
+        }();
+        return *opener;
+    }
+
+    ~LinkOpener() override {
+        for (const QString& scheme : Schemes()) QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    enum class Outcome { Failed, Opened, Waiting };
+
+    // Hands target over. Waiting: the opener runs, and succeeded is called
+    // once it has ended well. Otherwise the hand-over answered at once.
+    Outcome Open(const QString& target, std::function<void()> succeeded) {
+        succeeded_ = std::move(succeeded);
+        took_ = false;
+        const bool opened = tk::ShellOpen(target);
+        succeeded_ = nullptr;
+        if (took_)
+            return Outcome::Waiting;
+        return opened ? Outcome::Opened : Outcome::Failed;
+    }
+
+public slots:
+    void OpenUrl(const QUrl& url) {
+        took_ = true;
+        auto* process = new QProcess(this);
+        connect(process, &QProcess::finished, this,
+                [process, succeeded = succeeded_](int code, QProcess::ExitStatus status) {
+                    if (status == QProcess::NormalExit && code == 0 && succeeded)
+                        succeeded();
+                    process->deleteLater();
+                });
+        connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                process->deleteLater();
+        });
+        process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    }
+
+private:
+    using QObject::QObject;
+
+    static QStringList Schemes() {
+        return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    }
+
+    std::function<void()> succeeded_;
+    bool took_ = false;
+};
+
+}  // namespace
+
 void TRzURLLabel::Open() {
     // Only the label's own fixed target is ever handed to the desktop.
-    if (tk::ShellOpen(target_) && !visited_) {
-        visited_ = true;
-        UpdateColor();
-    }
+    QPointer<TRzURLLabel> self(this);
+    const auto outcome = LinkOpener::Instance().Open(target_, [self] {
+        if (self)
+            self->MarkVisited();
+    });
+    if (outcome == LinkOpener::Outcome::Opened)
+        MarkVisited();
+}
+
+void TRzURLLabel::MarkVisited() {
+    if (visited_)
+        return;
+    visited_ = true;
+    UpdateColor();
 }
 
 void TRzURLLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Open();
     QLabel::mouseReleaseEvent(event);
+}
+
+void TRzURLLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (!event->isAutoRepeat())
+            Open();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TRzURLLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void TRzURLLabel::UpdateColor() {
@@ -167,15 +283,32 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
         memo_ = new QPlainTextEdit(this);
         memo_->setReadOnly(true);
         memo_->setFrameShape(QFrame::Box);
-        // Words wrap at the memo's edge only where a line does not fit, and a
-        // vertical scroll bar appears only when the text is taller than the
-        // memo, so that every line can be read whatever the font's metrics.
-        memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         memo_->setFont(dialogFont);
         memo_->setPlainText(d.memoLines.join(QChar('\n')));
         memo_->setGeometry(d.memo);
+        // Each line of the design is one line on screen, never wrapped, with
+        // a thin margin so that every design line fits its box whole. A
+        // scroll bar shows only for a direction in which the lines do not
+        // fit (blank lines at the end hold nothing to scroll to): a memo that
+        // wrapped, or showed a bar it does not need, would narrow itself and
+        // break or cut lines the box could hold.
+        memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        const int margin = 2;
+        memo_->document()->setDocumentMargin(margin);
+        const QFontMetrics metrics(dialogFont);
+        const int margins = 2 * margin;
+        int widest = 0;
+        qsizetype rows = 0;
+        for (qsizetype i = 0; i < d.memoLines.size(); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(d.memoLines[i]));
+            if (!d.memoLines[i].isEmpty())
+                rows = i + 1;
+        }
+        const QRect inside = memo_->contentsRect();
+        memo_->setHorizontalScrollBarPolicy(widest + margins <= inside.width() ? Qt::ScrollBarAlwaysOff
+                                                                               : Qt::ScrollBarAsNeeded);
+        memo_->setVerticalScrollBarPolicy(
+            rows * metrics.lineSpacing() + margins <= inside.height() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
         memo_->setFocusPolicy(Qt::ClickFocus);
     }
 
@@ -193,12 +326,27 @@ TFormAbout::TFormAbout(AboutProgram program, QWidget* owner) : QDialog(owner) {
 
     // The Close button comes first in the tab order and has the focus.
     setTabOrder(closeButton_, homePageLink_);
+    setTabOrder(homePageLink_, mailLink_);
     closeButton_->setFocus();
+    closeButton_->setAccessibleDescription(ReadingOrderText());
 
     if (d.centreOverOwner && owner)
         tk::CenterOver(this, owner->window());
     else
         tk::CenterOnScreen(this);
+}
+
+QString TFormAbout::ReadingOrderText() const {
+    QStringList parts{titleLabel_->text().trimmed(), versionLabel_->text(),
+                      homePageCaption_->text() + QChar(' ') + homePageLink_->text(),
+                      mailCaption_->text() + QChar(' ') + mailLink_->text()};
+    if (memo_) {
+        for (const QString& line : memo_->toPlainText().split(QChar('\n'))) {
+            if (!line.trimmed().isEmpty())
+                parts << line.simplified();
+        }
+    }
+    return parts.join(QChar('\n'));
 }
 
 void TFormAbout::CloseButtonClick() {
@@ -210,3 +358,5 @@ void ShowAboutDialog(QWidget* owner, AboutProgram program) {
     auto dialog = std::make_unique<TFormAbout>(program, owner);
     dialog->exec();
 }
+
+#include "UnitFormAbout.moc"

@@ -24,6 +24,7 @@ public:
 
 private:
     void CloseButtonClick();
+    QString ReadingOrderText() const;
 
     QLabel* iconImage_ = nullptr;
     QLabel* titleLabel_ = nullptr;
@@ -52,13 +53,18 @@ public:
     TRzURLLabel(const QString& caption, const QString& target, QWidget* parent);
     QString Target() const { return target_; }
     bool Visited() const { return visited_; }
-    // What a click does.
+    // What a click does. The link turns visited once the desktop has opened
+    // the target, which may be after this returns; a failed open leaves it
+    // as it was.
     void Open();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void MarkVisited();
     void UpdateColor();
     QString target_;
     bool visited_ = false;

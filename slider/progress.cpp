@@ -5,6 +5,8 @@
 #include "Resources.h"
 #include "Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +43,14 @@ QLabel* MakeValueLabel(QWidget* parent, int x, int y) {
     return label;
 }
 
+// A window of its own with a title, not a pane of the puzzle: a screen
+// reader names it by its caption when it takes the keyboard.
+QAccessibleInterface* ProgressAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm2") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
 }  // namespace
 
 TForm2::TForm2(QWidget* mainForm)
@@ -57,6 +67,7 @@ TForm2::TForm2(QWidget* mainForm)
     expandedCountLabel_ = MakeValueLabel(this, 156, 28);
     waitingCaption_ = MakeLabel(this, QStringLiteral("Moves to go:"), 64, 45);
     waitingCountLabel_ = MakeValueLabel(this, 156, 48);
+    ShowCountsToScreenReader();
     timeCaption_ = MakeLabel(this, QStringLiteral("Time:"), 64, 64);
     timeLabel_ = MakeValueLabel(this, 156, 64);
     cancelButton_ = new QPushButton(QStringLiteral("Hide"), this);
@@ -79,10 +90,11 @@ TForm2::TForm2(QWidget* mainForm)
     animationTimer_.SetEnabled(false);
     animationTimer_.SetInterval(1000);
     animationTimer_.SetOnTimer([this] { AnimationTimerTick(); });
-    // It accompanies a solve; the player goes on giving the puzzle its keys
-    // (Esc to stop a replay, the menu shortcuts) and clicks here only to use
-    // the button.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ProgressAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     FormCreate();
 }
 
@@ -141,8 +153,14 @@ void TForm2::StopAnimation() {
 
 void TForm2::ShowSearching(std::function<void(QObject* sender)> onBreak, bool appear) {
     onBreak_ = std::move(onBreak);
-    if (appear)
-        show();
+    if (!appear)
+        return;
+    // It takes the keyboard, so that Esc presses its button at once; the
+    // menu shortcuts reach the puzzle from here too.
+    show();
+    raise();
+    cancelButton_->setFocus(Qt::ActiveWindowFocusReason);
+    activateWindow();
 }
 
 void TForm2::ShowProgress(int expanded, int waiting) {
@@ -150,9 +168,26 @@ void TForm2::ShowProgress(int expanded, int waiting) {
     expandedCountLabel_->setText(QString::number(expanded));
 }
 
+void TForm2::ShowCountsToScreenReader() {
+    // A label with a name of its own tells no screen reader of a new text.
+    // The counts change after every expansion, thousands of times a second,
+    // and each notice would keep the screen reader, and with it every key
+    // press the player makes, busy for seconds; so they are passed on once a
+    // tick and at the end.
+    for (QLabel* count : {expandedCountLabel_, waitingCountLabel_})
+        if (count->accessibleName() != count->text())
+            count->setAccessibleName(count->text().isEmpty() ? QStringLiteral(" ") : count->text());
+}
+
 void TForm2::ShowDone() {
     onBreak_ = nullptr;
     StopAnimation();
+    ShowCountsToScreenReader();
+}
+
+QString TForm2::ResultNews() const {
+    return QStringLiteral("Moves evaluated: %1. Moves to go: %2. Time: %3.")
+        .arg(expandedCountLabel_->text(), waitingCountLabel_->text(), timeLabel_->text());
 }
 
 void TForm2::AnimationTimerTick() {
@@ -164,10 +199,17 @@ void TForm2::AnimationTimerTick() {
     if (elapsed < 0)
         elapsed += 1.0;
     timeLabel_->setText(FormatElapsed(elapsed));
+    ShowCountsToScreenReader();
 }
 
 void TForm2::CancelButtonClick() {
+    // The keyboard goes back to the puzzle, where Esc stops a replay.
+    const bool hadKeyboard = isActiveWindow();
     hide();
+    if (hadKeyboard && mainForm_) {
+        mainForm_->raise();
+        mainForm_->activateWindow();
+    }
     if (onBreak_)
         onBreak_(this);
 }

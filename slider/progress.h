@@ -33,6 +33,8 @@ public:
     // The solve has ended: the animation and the clock stop, the counts stay,
     // and the button only closes the window.
     void ShowDone();
+    // What the window shows at the end of a solve, as a screen reader says it.
+    QString ResultNews() const;
 
     // Elapsed days as hours, two-digit minutes and seconds: 0:00:07.
     static QString FormatElapsed(double days);
@@ -59,6 +61,8 @@ private:
     void StopAnimation();
     void AnimationTimerTick();
     void CancelButtonClick();
+    // Gives the counts to screen readers, which are not told of each new count.
+    void ShowCountsToScreenReader();
 
     // Returns where the frame's top-left corner was put.
     QPoint PlaceBesideMainForm();

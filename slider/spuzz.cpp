@@ -1,5 +1,6 @@
 #include "spuzz.h"
 
+#include "Accessibility.h"
 #include "Fonts.h"
 #include "Random.h"
 #include "Resources.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStringList>
 
 #include <utility>
 
@@ -37,6 +39,69 @@ QPixmap TransparentPicture(const tk::Canvas& bitmap) {
                 line[x] = qRgba(0, 0, 0, 0);
     }
     return QPixmap::fromImage(image);
+}
+
+QString Place(int cell) {
+    return QStringLiteral("row %1, column %2").arg(cell / 3 + 1).arg(cell % 3 + 1);
+}
+
+// Which way the tile in a cell slides into the blank; empty when the blank is
+// not next to it.
+QString SlideDirection(int cell, int blank) {
+    if (blank == cell - 3)
+        return QStringLiteral("up");
+    if (blank == cell + 3)
+        return QStringLiteral("down");
+    if (blank == cell - 1 && cell % 3 != 0)
+        return QStringLiteral("left");
+    if (blank == cell + 1 && cell % 3 != 2)
+        return QStringLiteral("right");
+    return {};
+}
+
+// A tile's place first, which tests and screen-reader users read up to the
+// semicolon, then whether it can slide: from the tiles that can, the player
+// learns where the blank is.
+QString TileDescription(int cell, int blank, bool isTile) {
+    QString description = QStringLiteral("Row %1, column %2").arg(cell / 3 + 1).arg(cell % 3 + 1);
+    const QString direction = isTile ? SlideDirection(cell, blank) : QString();
+    if (!direction.isEmpty())
+        description += QStringLiteral("; slides %1 into the blank").arg(direction);
+    return description;
+}
+
+// The board row by row, as it is read out after a shuffle.
+QString BoardNews(const TMove::TCells& cells) {
+    QStringList rows;
+    for (int row = 0; row < 3; ++row) {
+        QStringList values;
+        for (int column = 0; column < 3; ++column) {
+            const int v = cells[row * 3 + column];
+            values << (v == 0 ? QStringLiteral("blank") : QString::number(v));
+        }
+        rows << QStringLiteral("Row %1: %2.").arg(row + 1).arg(values.join(QStringLiteral(", ")));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+// The tile that slid from its cell into the blank, and where it now stands;
+// empty when the change was not one slide.
+QString MoveNews(const TMove::TCells& before, const TMove::TCells& after) {
+    int changed = 0;
+    int from = -1;
+    int to = -1;
+    for (int k = 0; k < 9; ++k) {
+        if (before[k] == after[k])
+            continue;
+        ++changed;
+        if (after[k] == 0)
+            from = k;
+        else if (before[k] == 0)
+            to = k;
+    }
+    if (changed != 2 || from < 0 || to < 0 || before[from] != after[to])
+        return {};
+    return QStringLiteral("Tile %1 moved to %2.").arg(after[to]).arg(Place(to));
 }
 
 }  // namespace
@@ -82,9 +147,6 @@ TForm1::TForm1() {
         tile->setGeometry(16 + 103 * (k % 3), 16 + 103 * (k / 3), 104, 104);
         tile->setIconSize(QSize(32, 32));
         tile->setProperty("Tag", k);
-        tile->setAccessibleDescription(QStringLiteral("Row %1, column %2; click to slide it into the blank next to it")
-                                           .arg(k / 3 + 1)
-                                           .arg(k % 3 + 1));
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, tile] { TileClick(tile); });
         tiles_[k] = tile;
@@ -143,25 +205,61 @@ void TForm1::SetStatus(const QString& text) {
     statusLine_->setText(text);
 }
 
-void TForm1::ShowPosition(const TMove& position) {
+void TForm1::AnnounceStatus() {
+    Announce(statusLine_->text());
+}
+
+void TForm1::Announce(const QString& news) {
+    // A window not yet shown has no player to tell.
+    if (!isVisible())
+        return;
+    tk::Announce(progressForm_ && progressForm_->isVisible() ? static_cast<QWidget*>(progressForm_) : this, news);
+}
+
+void TForm1::ShowPosition(const TMove& position, THeard heard) {
+    const TMove::TCells before = shownCells_;
+    // The focused tile keeps the focus wherever it goes: a player who pressed
+    // it hears the tile that moved and its new place, and can slide on from
+    // there. A focused button that hides would hand the focus to another tile.
+    int focusedValue = 0;
+    for (int k = 0; k < 9; ++k)
+        if (tiles_[k]->hasFocus())
+            focusedValue = before[k];
+    const int blank = position.BlankIndex();
     for (int k = 0; k < 9; ++k) {
         const int v = position.Cells[k];
-        if (v != 0) {
-            if (v > 0 && v <= 8)
-                tiles_[k]->setIcon(tileIcons_[v]);
-            tiles_[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
-            tiles_[k]->show();
-        } else {
-            // A hidden button is still in a screen reader's tree; it must not
-            // go on bearing the name of the tile that left it.
-            tiles_[k]->setAccessibleName(QStringLiteral("Blank"));
-            tiles_[k]->hide();
-        }
+        tiles_[k]->setAccessibleDescription(TileDescription(k, blank, v != 0));
+        if (v == 0)
+            continue;
+        if (v > 0 && v <= 8)
+            tiles_[k]->setIcon(tileIcons_[v]);
+        tiles_[k]->setAccessibleName(QStringLiteral("Tile %1").arg(v));
+        tiles_[k]->show();
     }
+    for (int k = 0; k < 9; ++k)
+        if (focusedValue != 0 && position.Cells[k] == focusedValue && !tiles_[k]->hasFocus())
+            tiles_[k]->setFocus(Qt::OtherFocusReason);
+    for (int k = 0; k < 9; ++k) {
+        if (position.Cells[k] != 0)
+            continue;
+        // A hidden button is still in a screen reader's tree; it must not
+        // go on bearing the name of the tile that left it.
+        tiles_[k]->setAccessibleName(QStringLiteral("Blank"));
+        tiles_[k]->hide();
+    }
+    shownCells_ = position.Cells;
     if (position.IsGoal())
         SetStatus(QStringLiteral("Position solved in %1 move(s).").arg(moveCount_));
     else
         SetStatus(QStringLiteral("Move: %1").arg(moveCount_));
+
+    if (before == TMove::TCells{})
+        return;
+    const QString move = heard == THeard::Move ? MoveNews(before, position.Cells) : QString();
+    if (!move.isEmpty())
+        Announce(move);
+    else if (heard == THeard::WholeBoard || before != position.Cells)
+        Announce(BoardNews(position.Cells));
 }
 
 void TForm1::SetControlsEnabled(bool enabled) {
@@ -176,7 +274,9 @@ void TForm1::NNewGameClick() {
     // A value out of range (only a scripted one can be) leaves the board as it is.
     for (int i = 0; i < 1001; ++i) position_.Slide(tk::Random::Next(position_.SuccessorCount()));
     moveCount_ = 0;
-    ShowPosition(position_);
+    Announce(QStringLiteral("New game."));
+    ShowPosition(position_, THeard::WholeBoard);
+    AnnounceStatus();
     haveSolution_ = false;
 }
 
@@ -212,6 +312,7 @@ void TForm1::StartSolve() {
     SetStatus(QStringLiteral("Please wait..."));
     const bool progress = progressAction_->isChecked();
     progressForm_->ShowSearching([this](QObject* sender) { BreakSolve(sender); }, progress);
+    AnnounceStatus();
     if (progress)
         solver_->SetOnProgress([this](int expanded, int waiting) { progressForm_->ShowProgress(expanded, waiting); });
     solver_->Start();
@@ -221,12 +322,17 @@ void TForm1::SolverDone(tk::WorkerThread*) {
     // The completion of the current solver: a replaced one is stopped and
     // waited for while it is still the current one.
     const TSolveOutcome outcome = solver_->Outcome();
+    if (progressForm_->isVisible())
+        Announce(progressForm_->ResultNews());
     SetStatus(QString());
     SetControlsEnabled(true);
     replayIndex_ = 0;
     switch (outcome) {
-        case soSolved:
+        case soSolved: {
             haveSolution_ = true;
+            const auto steps = solver_->Solution().size();
+            Announce(steps == 1 ? QStringLiteral("Solution found: 1 step.")
+                                : QStringLiteral("Solution found: %1 steps.").arg(steps));
             if (!solver_->Solution().empty()) {
                 if (solveMode_ == smSolve) {
                     SetControlsEnabled(false);
@@ -236,8 +342,15 @@ void TForm1::SolverDone(tk::WorkerThread*) {
                 }
             }
             break;
-        case soNoSolution: SetStatus(QStringLiteral("Cannot solve position.")); break;
-        case soBroken: SetStatus(QStringLiteral("Break requested.")); break;
+        }
+        case soNoSolution:
+            SetStatus(QStringLiteral("Cannot solve position."));
+            AnnounceStatus();
+            break;
+        case soBroken:
+            SetStatus(QStringLiteral("Break requested."));
+            AnnounceStatus();
+            break;
     }
     progressForm_->ShowDone();
 }
@@ -249,6 +362,7 @@ void TForm1::ReplayTimerTick() {
         position_ = TMove(solution[replayIndex_]);
         ShowPosition(position_);
         SetStatus(QStringLiteral("%1/%2").arg(replayIndex_ + 1).arg(n));
+        AnnounceStatus();
         ++replayIndex_;
     }
     if (replayIndex_ >= n) {
@@ -272,6 +386,7 @@ void TForm1::BreakSolve(QObject*) {
     haveSolution_ = false;
     SetControlsEnabled(true);
     SetStatus(QStringLiteral("Break requested."));
+    AnnounceStatus();
 }
 
 void TForm1::TileClick(QPushButton* sender) {
@@ -280,6 +395,7 @@ void TForm1::TileClick(QPushButton* sender) {
         return;
     ++moveCount_;
     ShowPosition(position_);
+    AnnounceStatus();
     haveSolution_ = false;
 }
 

@@ -50,8 +50,12 @@ private:
         smSolve = 2,     // replay every step
     };
 
+    // What a screen reader is told when a position is shown: the tile that
+    // moved and where it went, or, after a shuffle, the whole board.
+    enum class THeard : std::uint8_t { Move, WholeBoard };
+
     void FormCreate();
-    void ShowPosition(const TMove& position);
+    void ShowPosition(const TMove& position, THeard heard = THeard::Move);
     void SetControlsEnabled(bool enabled);
     void StartSolve();
     void SolverDone(tk::WorkerThread* sender);
@@ -68,6 +72,11 @@ private:
     bool FormKeyPress(QChar key);
 
     void SetStatus(const QString& text);
+    // Has the screen reader say the status line as it now reads.
+    void AnnounceStatus();
+    // Has the screen reader say news in the window the player is in: the
+    // progress window while it shows, else this one.
+    void Announce(const QString& news);
     // Stops the current solver without its completion handler.
     void AbandonSolver();
 
@@ -95,6 +104,8 @@ private:
     // The icon of tile v at index v, made once; index 0 unused.
     std::array<QIcon, 9> tileIcons_;
     TMove position_{GoalCells};
+    // The cells the tiles show; all blank until the first position is shown.
+    TMove::TCells shownCells_{};
     // Index in the solution of the next step to show.
     int replayIndex_ = 0;
     // Tiles moved by the player since the last new game.

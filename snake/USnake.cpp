@@ -161,6 +161,8 @@ void TSnakeList::TimerTick(tk::Timer* sender) {
     if (crashCount_ == 5) {
         DrawFailed();
         SetRunning(false);
+        if (onFailed_)
+            onFailed_();
     }
     DrawStatus();
 }

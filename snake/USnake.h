@@ -71,6 +71,9 @@ public:
     const QString& StatusText() const { return statusText_; }
     // Runs whenever the status line shows a different text.
     void SetOnStatusChange(std::function<void()> handler) { onStatusChange_ = std::move(handler); }
+    // Runs whenever "failed!" is drawn: the picture alone cannot tell a
+    // screen reader that the game has ended.
+    void SetOnFailed(std::function<void()> handler) { onFailed_ = std::move(handler); }
 
 private:
     void CheckCrash();
@@ -103,4 +106,5 @@ private:
     bool showGrid_ = true;
     QString statusText_;
     std::function<void()> onStatusChange_;
+    std::function<void()> onFailed_;
 };

@@ -1,5 +1,6 @@
 #include "UnitFormMain.h"
 
+#include "Accessibility.h"
 #include "Fonts.h"
 #include "Keys.h"
 #include "Resources.h"
@@ -76,6 +77,8 @@ void TFormMain::BuildForm() {
     tk::Named(setUpMenu_->addSeparator(), QStringLiteral("N6"));
     gridAction_ = tk::Named(setUpMenu_->addAction(QString()), QStringLiteral("N14"));
     tk::Named(setUpMenu_->addSeparator(), QStringLiteral("N15"));
+    // The menu ends with a separator, as it always has; Qt would hide a last one.
+    setUpMenu_->setSeparatorsCollapsible(false);
     aboutAction_ = tk::Named(mainMenu_->addAction(QString()), QStringLiteral("NAbout"));
     quitAction_ = tk::Named(mainMenu_->addAction(QString()), QStringLiteral("NQuit"));
 
@@ -155,6 +158,8 @@ void TFormMain::gamestart() {
     gameBoard_ = std::make_unique<TSnakeList>(sheet, BoardLeft, BoardTop, BoardRight, BoardBottom);
     gameBoard_->SetCanvas(&boardCanvas_);
     gameBoard_->SetOnStatusChange([this] { ShowBoardText(); });
+    gameBoard_->SetOnFailed([this] { tk::Announce(boardImage_, QStringLiteral("failed!")); });
+    promptSpoken_ = false;
     ShowBoardText();
     init();
     gameBoard_->Step();
@@ -182,9 +187,24 @@ void TFormMain::ShowBoardText() {
     const bool drawn = gameBoard_ && !gameBoard_->StatusText().isEmpty();
     const QString text =
         drawn ? gameBoard_->StatusText() : QStringLiteral("Arrow keys steer the snake; Enter pauses and continues");
-    // A new text reaches a screen reader with its change event, which speaks it.
-    if (boardImage_->accessibleDescription() != text)
-        boardImage_->setAccessibleDescription(text);
+    if (boardImage_->accessibleDescription() == text)
+        return;
+    boardImage_->setAccessibleDescription(text);
+    // The hint is read with the board when it takes the focus; a status line
+    // is news. Its prompt never changes within a game, so once it has been
+    // heard only the score and length are said again.
+    if (!drawn)
+        return;
+    const qsizetype prompt = text.indexOf(QStringLiteral(" Prompt:"));
+    tk::Announce(boardImage_, promptSpoken_ && prompt > 0 ? text.left(prompt) : text);
+    promptSpoken_ = true;
+}
+
+void TFormMain::TogglePause() {
+    if (!HasGame())
+        return;
+    gameBoard_->SetRunning(!gameBoard_->Running());
+    tk::Announce(boardImage_, gameBoard_->Running() ? QStringLiteral("Continued") : QStringLiteral("Paused"));
 }
 
 void TFormMain::setbmp() {
@@ -208,8 +228,7 @@ void TFormMain::progexit() {
 
 void TFormMain::FormKeyDown(int key) {
     if (key == tk::VK_RETURN) {
-        if (HasGame())
-            gameBoard_->SetRunning(!gameBoard_->Running());
+        TogglePause();
         return;
     }
     if (HasGame() && gameBoard_->CrashCount() == 0)
@@ -231,8 +250,7 @@ void TFormMain::NNewClick() {
 }
 
 void TFormMain::NPauseClick() {
-    if (HasGame())
-        gameBoard_->SetRunning(!gameBoard_->Running());
+    TogglePause();
 }
 
 void TFormMain::NResumeClick() {

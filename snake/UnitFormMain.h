@@ -29,8 +29,11 @@ protected:
 private:
     void BuildForm();
     void SetEnglishCaptions();
-    // The board's accessible description is the status line drawn on it.
+    // The board's accessible description is the status line drawn on it; a
+    // new line is also spoken, since no one would hear it change otherwise.
     void ShowBoardText();
+    // Enter and Pause/Continue: the snake stops or goes on, and says which.
+    void TogglePause();
     // Gives the window an outer size, title bar and borders included.
     void SetOuterSize(int width, int height);
     // Quit releases the board while the window object lives on.
@@ -76,6 +79,8 @@ private:
 
     // Set by the first game, never cleared.
     bool gameStarted_ = false;
+    // Whether this game has spoken its status line's prompt, which never changes.
+    bool promptSpoken_ = false;
     // Resource name of the current sprite sheet.
     QString styleName_;
     // The board canvas: the bitmap behind the board image.

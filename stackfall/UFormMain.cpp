@@ -1,5 +1,6 @@
 #include "UFormMain.h"
 
+#include "Accessibility.h"
 #include "Keys.h"
 #include "Resources.h"
 #include "UnitFormAbout.h"
@@ -111,6 +112,7 @@ void TFormMain::gamestart() {
     dispGroup_->SetCanvas(&boardPicture_);
     // init draws the new score line at once.
     dispGroup_->SetOnScoreChange([this] { ShowBoardText(); });
+    dispGroup_->SetOnFail([this] { tk::Announce(boardImage_, QStringLiteral("Fail!")); });
     gameStarted_ = true;
     init();
 }
@@ -137,9 +139,19 @@ void TFormMain::ShowBoardText() {
         drawn
             ? dispGroup_->ScoreText()
             : QStringLiteral("Left and Right move the piece, Up or Space rotates it, Down moves it down; Enter pauses");
-    // A new text reaches a screen reader with its change event, which speaks it.
-    if (boardImage_->accessibleDescription() != text)
-        boardImage_->setAccessibleDescription(text);
+    if (boardImage_->accessibleDescription() == text)
+        return;
+    boardImage_->setAccessibleDescription(text);
+    // The hint is read with the playfield when it takes the focus; a score line is news.
+    if (drawn)
+        tk::Announce(boardImage_, text);
+}
+
+void TFormMain::TogglePause() {
+    if (!gameStarted_)
+        return;
+    dispGroup_->SetRunning(!dispGroup_->Running());
+    tk::Announce(boardImage_, dispGroup_->Running() ? QStringLiteral("Continued") : QStringLiteral("Paused"));
 }
 
 void TFormMain::progexit() {
@@ -157,8 +169,7 @@ void TFormMain::ResumeClick() {
 }
 
 void TFormMain::PauseClick() {
-    if (gameStarted_)
-        dispGroup_->SetRunning(!dispGroup_->Running());
+    TogglePause();
 }
 
 void TFormMain::SlowerClick() {
@@ -195,7 +206,7 @@ void TFormMain::FormKeyDown(int key) {
     if (!gameStarted_)
         return;
     if (key == tk::VK_RETURN)
-        dispGroup_->SetRunning(!dispGroup_->Running());
+        TogglePause();
     else
         dispGroup_->HandleKey(static_cast<std::uint16_t>(key));
 }

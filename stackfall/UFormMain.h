@@ -51,8 +51,11 @@ private:
     void init();
     void progexit();
 
-    // The playfield's accessible description is the score line drawn on it.
+    // The playfield's accessible description is the score line drawn on it; a
+    // new line is also spoken, since no one would hear it change otherwise.
     void ShowBoardText();
+    // Enter and Pause/Continue: the game stops or goes on, and says which.
+    void TogglePause();
     // Sizes the window so that the surface inside the panel's bevel is width x height.
     void SetSurfaceSize(int width, int height);
 

@@ -120,6 +120,8 @@ void TDispGroup::CheckPlace() {
     p.ImageIndex = SettledTile;
     timer_.SetEnabled(false);
     DrawFailure();
+    if (onFail_)
+        onFail_();
 }
 
 void TDispGroup::MoveDown() {

@@ -133,6 +133,9 @@ public:
     const QString& ScoreText() const { return scoreText_; }
     // Runs whenever the score line shows a different text.
     void SetOnScoreChange(std::function<void()> handler) { onScoreChange_ = std::move(handler); }
+    // Runs whenever "Fail!" is drawn: the picture alone cannot tell a screen
+    // reader that the game has ended.
+    void SetOnFail(std::function<void()> handler) { onFail_ = std::move(handler); }
 
     // Pen colour of the grid lines.
     static constexpr tk::Color GridColor = 0x00FFF0F0;
@@ -171,4 +174,5 @@ private:
     bool showGrid_ = false;
     QString scoreText_;
     std::function<void()> onScoreChange_;
+    std::function<void()> onFail_;
 };

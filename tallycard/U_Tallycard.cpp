@@ -1,5 +1,6 @@
 #include "U_Tallycard.h"
 
+#include "Accessibility.h"
 #include "Dialogs.h"
 #include "ExpressionBox.h"
 #include "Fonts.h"
@@ -8,6 +9,7 @@
 #include "U_help.h"
 #include "UnitFormAbout.h"
 #include "Widgets.h"
+#include "WindowSystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <QValidator>
 
 #include <climits>
@@ -147,9 +150,143 @@ private:
     QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
 };
 
+// The expression box as screen readers read it. Qt's own reading of a line
+// edit reports every attribute run as empty, and a screen reader that joins
+// the runs it is given and reads up to the end of the last one stops one
+// character short of the whole. And Qt's search for the word or sentence at
+// the very end of a text never returns, which would hang the game the first
+// time a screen reader asked for it. Both are answered here.
+class ExpressionBoxAccessible : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit ExpressionBoxAccessible(TExpressionEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Value: return Box()->text();
+            case QAccessible::Description: {
+                QString description = Box()->accessibleDescription();
+                if (Box()->counter)
+                    description += QStringLiteral(" Use time(s): %1.").arg(Box()->counter->text());
+                return description;
+            }
+            default: return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !Box()->isReadOnly();
+        state.readOnly = Box()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !Box()->hasSelectedText())
+            return;
+        *startOffset = int(Box()->selectionStart());
+        *endOffset = *startOffset + int(Box()->selectionLength());
+    }
+    int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0)
+            Box()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0)
+            Box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return int(Box()->cursorPosition()); }
+    void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = Box()->text();
+        if (startOffset < 0 || startOffset > endOffset || startOffset > all.size())
+            return {};
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Box()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString all = Box()->text();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        const QFontMetrics metrics = Box()->fontMetrics();
+        const QRect contents = Box()->contentsRect();
+        const int x = contents.left() + 2 + metrics.horizontalAdvance(all.left(offset));
+        const QRect local(x, contents.top() + (contents.height() - metrics.height()) / 2,
+                          metrics.horizontalAdvance(all.at(offset)), metrics.height());
+        return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return int(Box()->cursorPositionAt(Box()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int startIndex, int) override { Box()->setCursorPosition(startIndex); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        // One run over the whole text, which has one font throughout.
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset > *endOffset)
+            *startOffset = *endOffset = -1;
+        return {};
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(WithinText(offset, boundaryType), boundaryType, startOffset,
+                                                      endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, boundaryType,
+                                                          startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, boundaryType,
+                                                         startOffset, endOffset);
+    }
+
+    // Editable text.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        QString all = Box()->text();
+        if (startOffset < 0 || startOffset > endOffset || endOffset > all.size())
+            return;
+        all.replace(startOffset, endOffset - startOffset, text);
+        Box()->setText(all);
+    }
+
+private:
+    TExpressionEdit* Box() const { return static_cast<TExpressionEdit*>(widget()); }
+
+    // Where a word, sentence or line is looked for: the end of the text
+    // belongs to the last one, and -2 is the caret.
+    int WithinText(int offset, QAccessible::TextBoundaryType boundaryType) const {
+        if (offset == -2)
+            offset = cursorPosition();
+        const int count = characterCount();
+        if (boundaryType != QAccessible::CharBoundary && count > 0 && offset >= count)
+            offset = count - 1;
+        return offset;
+    }
+};
+
 QAccessibleInterface* TallycardAccessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
+    if (className == QLatin1String("TExpressionEdit"))
+        return new ExpressionBoxAccessible(static_cast<TExpressionEdit*>(object));
     if (className == QLatin1String("TCardImage"))
         return new CardAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("TQueuedPressButton"))
@@ -219,12 +356,12 @@ void TFrm_Point::BuildDesign() {
         cardImages_[std::size_t(card) - 1] = image;
     }
 
-    expressionBox_ = new QLineEdit(client);
+    expressionBox_ = new TExpressionEdit(client);
     expressionBox_->setObjectName(QStringLiteral("E_Point"));
     expressionBox_->setGeometry(165, 247, 308, 23);
     expressionBox_->installEventFilter(this);
     expressionBox_->setAccessibleDescription(
-        QStringLiteral("An arithmetic expression with the four card values that makes 24; Enter calculates it"));
+        QStringLiteral("An arithmetic expression with the four card values that makes 24; Enter calculates it."));
     expressionBox_->setMaxLength(INT_MAX);
     expressionBox_->setValidator(new TExpressionLength(expressionBox_));
     // The box is in the middle of an edit when it refuses one; the message
@@ -270,6 +407,7 @@ void TFrm_Point::BuildDesign() {
     secondsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     secondsLabel_->setGeometry(114, 315, 160, 13);
     secondsLabel_->setAccessibleDescription(QStringLiteral("Seconds since the cards were dealt"));
+    expressionBox_->counter = secondsLabel_;
     // Each caption names what it stands by, so a screen reader names the box
     // by its caption and reads the count with its caption.
     expressionCaptionLabel_->setBuddy(expressionBox_);
@@ -335,6 +473,13 @@ void TFrm_Point::N_StartClick() {
     cardValues_.assign(4, 0);
     for (std::int32_t& value : cardValues_) value = tk::Random::Next(13) + 1;
     for (int card = 1; card <= 4; ++card) ShowCard(card, cardValues_[std::size_t(card) - 1]);
+    AnnounceCards();
+}
+
+void TFrm_Point::AnnounceCards() {
+    QStringList cards;
+    for (int card = 4; card >= 1; --card) cards << CardName(cardValues_[std::size_t(card) - 1]);
+    tk::Announce(this, QStringLiteral("Cards dealt: %1.").arg(cards.join(QStringLiteral(", "))));
 }
 
 void TFrm_Point::But_ReSetClick() {
@@ -402,8 +547,7 @@ void TFrm_Point::FormCloseQuery(QObject*, bool& canClose) {
 
 void TFrm_Point::N_GameRuClick() {
     rulesWindow_->show();
-    rulesWindow_->raise();
-    rulesWindow_->activateWindow();
+    tk::BringToFront(rulesWindow_.get());
 }
 
 void TFrm_Point::N_AboutClick() {

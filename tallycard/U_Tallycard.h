@@ -4,6 +4,7 @@
 #include "Resources.h"
 #include "Timer.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QWidget>
@@ -16,7 +17,6 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMenuBar;
 class TFrm_Help;
 
@@ -38,6 +38,19 @@ class TQueuedPressButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
+};
+
+// The expression box. A class of its own so that screen readers get its own
+// description: Qt's reading of a line edit gives the text's attribute runs no
+// length, which makes a screen reader leave the last character unread, and
+// asking for the word at the end of the text never returns.
+class TExpressionEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    // The seconds counter, read out with the box's description so that the
+    // player can hear it whenever the box has the focus; not owned.
+    QLabel* counter = nullptr;
 };
 
 // The card table: four cards, the expression box and the seconds counter.
@@ -80,6 +93,8 @@ private:
     // Shows a card's picture and tells a screen reader what it is; rank 0 is
     // the back.
     void ShowCard(int card, std::int32_t rank);
+    // Tells a screen reader which cards lie on the table, left to right.
+    void AnnounceCards();
     // Tells the player that an edit was refused because the expression
     // would grow longer than the box takes.
     void ExpressionTooLong();
@@ -89,7 +104,7 @@ private:
 
     // Card 1 (rightmost) to card 4 (leftmost): card i lies in cardImages_[i - 1].
     std::array<TCardImage*, 4> cardImages_{};
-    QLineEdit* expressionBox_ = nullptr;
+    TExpressionEdit* expressionBox_ = nullptr;
     QPushButton* calculateButton_ = nullptr;
     QMenuBar* mainMenu_ = nullptr;
     QAction* startAction_ = nullptr;

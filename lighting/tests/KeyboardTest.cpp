@@ -1,5 +1,7 @@
 #include "BoardControls.h"
 #include "Dialogs.h"
+#include "ModalProbe.h"
+#include "UnitFormAbout.h"
 #include "UnitFormMain.h"
 #include "Widgets.h"
 
@@ -7,6 +9,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <set>
@@ -75,6 +79,79 @@ TEST_F(LightingKeyboardTest, ScreenReadersSeeCheckableButtonsThatPressLikeAClick
     EXPECT_EQ(BlackCells(), (std::set<int>{1, 2, 6}));
     EXPECT_TRUE(panel->state().checked);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(lightingtest::PanelOf(form, 3))->state().checked);
+}
+
+TEST_F(LightingKeyboardTest, TheGridTellsHowManyPanelsAreBlack) {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(lightingtest::PanelOf(form, 1)->parentWidget());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(QAccessible::Name), QStringLiteral("Grid"));
+    EXPECT_EQ(grid->text(QAccessible::Description), QStringLiteral("0 of 25 panels black"));
+    lightingtest::PanelOf(form, 13)->Click();
+    EXPECT_EQ(grid->text(QAccessible::Description), QStringLiteral("5 of 25 panels black"));
+    // A corner switches three panels, all of them white before.
+    lightingtest::PanelOf(form, 1)->Click();
+    EXPECT_EQ(grid->text(QAccessible::Description), QStringLiteral("8 of 25 panels black"));
+    // Switching back to white counts down.
+    lightingtest::PanelOf(form, 13)->Click();
+    EXPECT_EQ(grid->text(QAccessible::Description), QStringLiteral("3 of 25 panels black"));
+    lightingtest::RestartCommand(form)->trigger();
+    EXPECT_EQ(grid->text(QAccessible::Description), QStringLiteral("0 of 25 panels black"));
+}
+
+// F10 takes the keyboard to the menu bar: Left and Right walk its commands,
+// Enter runs the highlighted one, Esc or F10 goes back to the panel the
+// keyboard came from.
+TEST_F(LightingKeyboardTest, F10WalksTheCommandsOnTheBar) {
+    QMenuBar* bar = form.menuBar();
+    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    lightingtest::PanelOf(form, 7)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_EQ(BlackCells().size(), 5u);
+
+    press(Qt::Key_F10);
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->activeAction(), lightingtest::RuleCommand(form));
+    press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), lightingtest::RestartCommand(form));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(BlackCells().empty()) << "Resume ran";
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(FocusedCell(), 7);
+
+    // Esc and a second F10 leave without running anything.
+    for (Qt::Key leave : {Qt::Key_Escape, Qt::Key_F10}) {
+        press(Qt::Key_F10);
+        press(Qt::Key_Left);
+        EXPECT_EQ(bar->activeAction(), lightingtest::AboutCommand(form)) << "Left from the first wraps to the last";
+        press(leave);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_EQ(FocusedCell(), 7);
+    }
+    EXPECT_TRUE(tk::testing::MessageBoxLog().empty());
+
+    press(Qt::Key_F10);
+    press(Qt::Key_Return);
+    ASSERT_EQ(tk::testing::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(tk::testing::MessageBoxLog()[0].caption, QStringLiteral("Rules of the game"));
+    EXPECT_EQ(FocusedCell(), 7);
+}
+
+TEST_F(LightingKeyboardTest, AccessKeysRunTheCommands) {
+    lightingtest::PanelOf(form, 7)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lightingtest::PanelOf(form, 7), Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(tk::testing::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(tk::testing::MessageBoxLog()[0].caption, QStringLiteral("Rules of the game"));
+
+    QTest::keyClick(lightingtest::PanelOf(form, 7), Qt::Key_Space);
+    ASSERT_FALSE(BlackCells().empty());
+    QTest::keyClick(lightingtest::PanelOf(form, 7), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(BlackCells().empty()) << "Alt+E resumes";
+
+    const bool seen = tk::testing::ProbeModalDialog<TFormAbout>(
+        [this] { QTest::keyClick(lightingtest::PanelOf(form, 7), Qt::Key_A, Qt::AltModifier); },
+        [](TFormAbout&) { return true; },
+        [](TFormAbout& about) { lightingtest::Require<QPushButton>(about, "Button1")->click(); });
+    EXPECT_TRUE(seen) << "Alt+A opens About";
 }
 
 }  // namespace

@@ -101,9 +101,14 @@ TEST_F(LightingWindow, WindowCaptionsMenuAndGeometry) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lighting Grid Game"));
     const QList<QAction*> bar = form.menuBar()->actions();
     ASSERT_EQ(bar.size(), 3);
-    EXPECT_EQ(bar[0]->text(), QStringLiteral("Rule"));
-    EXPECT_EQ(bar[1]->text(), QStringLiteral("Resume"));
-    EXPECT_EQ(bar[2]->text(), QStringLiteral("About"));
+    // The captions read as designed, each with an access key on one of its letters.
+    const std::pair<QString, QKeySequence> captions[] = {{QStringLiteral("Rule"), QKeySequence(Qt::ALT | Qt::Key_R)},
+                                                         {QStringLiteral("Resume"), QKeySequence(Qt::ALT | Qt::Key_E)},
+                                                         {QStringLiteral("About"), QKeySequence(Qt::ALT | Qt::Key_A)}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QString(bar[i]->text()).remove(QLatin1Char('&')), captions[i].first);
+        EXPECT_EQ(QKeySequence::mnemonic(bar[i]->text()), captions[i].second) << captions[i].first.toStdString();
+    }
     for (QAction* a : bar) EXPECT_EQ(a->menu(), nullptr) << "commands sit directly on the bar";
 
     form.show();

@@ -3,16 +3,23 @@
 #include "UnitFormAbout.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -197,7 +204,8 @@ TEST(About, MemoLinesKeepTheirBlanks) {
                              "deformation\n  down key          the whereabouts of the box\n"));
 }
 
-// A memo taller than its box must show a scroll bar that reaches its last line.
+// A memo taller than its box must show a scroll bar that reaches its last
+// line that holds text; blank lines after it hold nothing to reach.
 TEST(About, EveryMemoLineCanBeReached) {
     for (const DesignCase& d : kDesigns) {
         if (d.memoLines == 0)
@@ -208,8 +216,10 @@ TEST(About, EveryMemoLineCanBeReached) {
         QApplication::processEvents();
         auto* memo = Require<QPlainTextEdit>(about, "memo");
         QScrollBar* bar = memo->verticalScrollBar();
-        QTextCursor end(memo->document());
-        end.movePosition(QTextCursor::End);
+        QTextBlock last = memo->document()->lastBlock();
+        while (last.text().isEmpty() && last.previous().isValid()) last = last.previous();
+        QTextCursor end(last);
+        end.movePosition(QTextCursor::EndOfBlock);
         const int viewHeight = memo->viewport()->height();
         // Without a scroll bar the last line must be in view as it stands.
         if (!bar->isVisible()) {
@@ -217,6 +227,35 @@ TEST(About, EveryMemoLineCanBeReached) {
         }
         bar->setValue(bar->maximum());
         EXPECT_LT(memo->cursorRect(end).bottom(), viewHeight);
+    }
+}
+
+// Each line of a memo's design shows as one line, unbroken, wherever the
+// memo's box can hold it; a scroll bar shows only where it cannot, and then
+// never narrows the text into breaks of its own.
+TEST(About, MemoLinesShowUnbrokenWhereTheBoxHoldsThem) {
+    for (const DesignCase& d : kDesigns) {
+        if (d.memoLines == 0)
+            continue;
+        SCOPED_TRACE(d.title.toStdString());
+        TFormAbout about(d.program, nullptr);
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        auto* memo = Require<QPlainTextEdit>(about, "memo");
+        const QFontMetricsF metrics(memo->font());
+        const qreal margins = 2 * memo->document()->documentMargin();
+        qreal widest = 0;
+        qreal tallest = margins;  // down to the last line that holds text
+        qreal height = margins;
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+            EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+            widest = std::max(widest, metrics.horizontalAdvance(block.text()));
+            height += memo->document()->documentLayout()->blockBoundingRect(block).height();
+            if (!block.text().isEmpty())
+                tallest = height;
+        }
+        EXPECT_EQ(memo->verticalScrollBar()->isVisible(), tallest > memo->contentsRect().height());
+        EXPECT_EQ(memo->horizontalScrollBar()->isVisible(), widest + margins > memo->contentsRect().width());
     }
 }
 
@@ -243,6 +282,84 @@ TEST(About, LinksOpenOnlyTheirOwnTargetAndTurnVisitedOnSuccess) {
     QTest::mouseClick(c.homePageLink, Qt::LeftButton);
     EXPECT_EQ(tk::testing::ShellOpenLog(),
               (std::vector<QString>{"mailto:" + AboutMailAddress(), "mailto:" + AboutMailAddress(), AboutHomePage()}));
+}
+
+// A player without a mouse tabs from Close to each link and opens it with
+// Enter or Space.
+TEST(About, LinksAreReachedAndOpenedFromTheKeyboard) {
+    TFormAbout about(AboutProgram::Snake, nullptr);
+    const AboutControls c(about);
+    tk::testing::InterceptShellOpen([](const QString&) { return true; });
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QApplication::setActiveWindow(&about);
+    ASSERT_EQ(QApplication::focusWidget(), c.close);
+    const size_t before = tk::testing::ShellOpenLog().size();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.homePageLink);
+    QTest::keyClick(c.homePageLink, Qt::Key_Return);
+    EXPECT_TRUE(c.homePageLink->Visited());
+    QTest::keyClick(c.homePageLink, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.mailLink);
+    QTest::keyClick(c.mailLink, Qt::Key_Space);
+    EXPECT_TRUE(c.mailLink->Visited());
+
+    const auto& log = tk::testing::ShellOpenLog();
+    EXPECT_EQ(std::vector<QString>(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
+              (std::vector<QString>{AboutHomePage(), "mailto:" + AboutMailAddress()}));
+}
+
+// The real hand-over: the desktop's opener (a stand-in for xdg-open on the
+// path here) ends with its verdict, and only a success turns a link visited.
+// "no method available" is how xdg-open fails where nothing opens a target.
+TEST(About, ALinkTurnsVisitedOnlyWhenTheDesktopsOpenerSucceeds) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("opened"));
+    const QString verdict = bin.filePath(QStringLiteral("verdict"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\ncase $(cat '%2') in\n"
+                                "  0) exit 0 ;;\n  *) echo 'xdg-open: no method available' >&2; exit 3 ;;\nesac\n")
+                     .arg(record, verdict)
+                     .toUtf8());
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const auto setVerdict = [&](const char* code) {
+        QFile file(verdict);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(code);
+    };
+    const auto runs = [&] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        for (int i = 0; i < 250 && !condition(); ++i) QTest::qWait(20);
+        return condition();
+    };
+
+    tk::testing::InterceptShellOpen(nullptr);
+    TFormAbout about(AboutProgram::Snake, nullptr);
+    const AboutControls c(about);
+    setVerdict("3");
+    c.mailLink->Open();
+    ASSERT_TRUE(waitFor([&] { return runs() == 1; })) << "the opener never ran";
+    QTest::qWait(300);
+    EXPECT_FALSE(c.mailLink->Visited()) << "nothing opened the target";
+
+    setVerdict("0");
+    c.homePageLink->Open();
+    EXPECT_TRUE(waitFor([&] { return c.homePageLink->Visited(); }));
+    EXPECT_FALSE(c.mailLink->Visited());
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("mailto:") + AboutMailAddress() + QChar('\n') + AboutHomePage() + QChar('\n'));
+    qputenv("PATH", path);
 }
 
 // Closes the modal dialog once it is up, by the given means.

@@ -26,14 +26,17 @@ protected:
     }
 };
 
-// Keeps the keys a game window would get.
+// Keeps the keys a game window would get, and counts the times it got the
+// focus back.
 class KeySink : public QWidget {
 public:
     KeySink() { setFocusPolicy(Qt::StrongFocus); }
     QList<int> keys;
+    int focusIns = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { keys.append(event->key()); }
+    void focusInEvent(QFocusEvent*) override { ++focusIns; }
 };
 
 TEST_F(DesktopBehaviour, EnterPressesTheFocusedButtonButNotInAnEditBox) {
@@ -87,12 +90,51 @@ TEST_F(DesktopBehaviour, ALoneAltLeavesTheArrowKeysToTheGame) {
     main.show();
     QApplication::setActiveWindow(&main);
     game->setFocus();
-    EXPECT_EQ(main.style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, main.menuBar()), 0);
     QTest::keyPress(game, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(game, Qt::Key_Alt);
     QTest::keyClick(game, Qt::Key_Left);
     EXPECT_TRUE(game->keys.contains(Qt::Key_Left));
     EXPECT_TRUE(game->hasFocus());
+}
+
+TEST_F(DesktopBehaviour, ArrowKeysGoFromMenuToMenuWithoutTheGameBetween) {
+    QMainWindow main;
+    QMenu* gameMenu = main.menuBar()->addMenu(QStringLiteral("&Game"));
+    gameMenu->addAction(QStringLiteral("&Start"));
+    QMenu* setUpMenu = main.menuBar()->addMenu(QStringLiteral("&Set up"));
+    setUpMenu->addAction(QStringLiteral("&Grid"));
+    auto* game = new KeySink;
+    main.setCentralWidget(game);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    game->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const int focusInsBefore = game->focusIns;
+
+    QTest::keyClick(game, Qt::Key_G, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), gameMenu);
+    // With a screen reader, Qt lets the program see a key only after the
+    // screen reader has: the Alt of Alt+G comes after the menu has opened.
+    QTest::keyPress(gameMenu, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(gameMenu, Qt::Key_Alt);
+    ASSERT_EQ(QApplication::activePopupWidget(), gameMenu);
+    QTest::keyClick(gameMenu, Qt::Key_Right);
+    EXPECT_EQ(QApplication::activePopupWidget(), setUpMenu);
+    EXPECT_EQ(setUpMenu->accessibleName(), QStringLiteral("Set up"));
+    // The screen reader follows the focus: had the window's focus gone back
+    // to the game between the menus, the player would hear the game, not the
+    // menu.
+    EXPECT_EQ(main.focusWidget(), main.menuBar());
+    EXPECT_EQ(game->focusIns, focusInsBefore);
+    EXPECT_FALSE(game->keys.contains(Qt::Key_Right));
+
+    // Escape closes the menu and gives the keys back to the game at once.
+    QTest::keyClick(setUpMenu, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(main.focusWidget(), game);
+    QTest::keyClick(game, Qt::Key_Left);
+    EXPECT_TRUE(game->keys.contains(Qt::Key_Left));
 }
 
 }  // namespace

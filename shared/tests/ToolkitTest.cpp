@@ -7,12 +7,16 @@
 #include "Timer.h"
 #include "Widgets.h"
 
+#include "ModalProbe.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMargins>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,6 +204,28 @@ TEST(Dialogs, MessageBoxesAreAnsweredAndRecordedThroughTheSeam) {
     EXPECT_EQ(log[1].icon, tk::MsgIcon::None);
     EXPECT_EQ(log[1].buttons, tk::MsgButtons::Ok);
     EXPECT_EQ(log[1].result, tk::mrOk);
+}
+
+// A box with a short text under a longer caption, such as "Success!" under
+// "Correct", is still wide enough for the window manager's title bar to show
+// the caption whole beside its buttons.
+TEST(Dialogs, ABoxIsWideEnoughForItsCaption) {
+    tk::testing::AnswerMessageBoxes(nullptr);
+    const QString caption = QStringLiteral("Correct");
+    int width = 0;
+    const bool seen = tk::testing::ProbeModalDialog<QMessageBox>(
+        [&] {
+            tk::MessageBox(nullptr, QStringLiteral("Success!"), caption, tk::MsgIcon::Information, tk::MsgButtons::Ok);
+        },
+        [&](QMessageBox& box) {
+            width = box.width();
+            return box.isVisible();
+        },
+        [](QMessageBox& box) { box.accept(); });
+    ASSERT_TRUE(seen);
+    // The title bar's icon and buttons take about this much beside the caption.
+    constexpr int titleBarButtons = 120;
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + titleBarButtons);
 }
 
 TEST(Dialogs, ShellOpensAreRecordedAndTheirOutcomeReported) {

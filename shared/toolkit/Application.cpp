@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Resources.h"
 #include "StartupProbe.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +13,12 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace tk {
@@ -114,7 +118,7 @@ private:
 };
 
 // Messages that arrive while the platform layer starts are held back: when
-// it fails for want of a display, one plain line replaces them all.
+// it fails, one plain line made from them replaces them all.
 QtMessageHandler previousHandler = nullptr;
 QString startingTitle;
 
@@ -129,7 +133,10 @@ std::vector<HeldMessage> heldMessages;
 
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        const QByteArray line = NoDisplayMessage(startingTitle).toLocal8Bit();
+        QStringList reasons;
+        for (const HeldMessage& held : heldMessages) reasons.append(held.text);
+        reasons.append(message);
+        const QByteArray line = StartFailureMessage(startingTitle, reasons).toLocal8Bit();
         std::fprintf(stderr, "%s\n", line.constData());
         std::fflush(stderr);
         std::_Exit(1);
@@ -148,22 +155,69 @@ void ReleaseHeldMessages() {
     heldMessages.clear();
 }
 
+// The status exec() returned, for a process that must end without Qt's
+// takedown.
+std::atomic<int> execStatus{0};
+
+// How long the takedown of a Wayland connection may take before the process
+// ends without it; it takes a few milliseconds when it does not hang.
+constexpr auto kTakedownLimit = std::chrono::seconds(1);
+
 }  // namespace
 
-QString NoDisplayMessage(const QString& title) {
-    return QStringLiteral(
-               "%1: no display to show the window on; set DISPLAY, or QT_QPA_PLATFORM "
-               "(e.g. offscreen)")
-        .arg(title);
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() {
+    if (!OnWayland())
+        return;
+    // The windows are gone by now; all that is left is the connection. A
+    // takedown that ends lets main return, which ends this thread with it.
+    std::thread([] {
+        std::this_thread::sleep_for(kTakedownLimit);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(execStatus.load());
+    }).detach();
 }
 
-std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, const QString& title) {
+int Application::exec() {
+    const int status = QApplication::exec();
+    execStatus.store(status);
+    return status;
+}
+
+QString StartFailureMessage(const QString& title, const QStringList& reasons) {
+    // Qt's verdict ("no Qt platform plugin could be initialized") and its
+    // list of plugins say nothing the earlier messages do not; its first
+    // line stands in only where it is all there is.
+    QStringList said;
+    for (qsizetype i = 0; i < reasons.size(); ++i) {
+        QString first = reasons[i].section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (first.endsWith(QLatin1Char('.')))
+            first.chop(1);
+        if (!first.isEmpty() && (i + 1 < reasons.size() || said.isEmpty()))
+            said.append(first);
+    }
+    const QString why =
+        said.isEmpty() ? QStringLiteral("the window system could not be reached") : said.join(QStringLiteral("; "));
+    QString what;
+    if (why.contains(QLatin1String("Could not find the Qt platform plugin")))
+        what = QStringLiteral("install the missing Qt platform plugin (for Wayland, the package qt6-wayland), or ");
+    what += QStringLiteral(
+        "set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display, or QT_QPA_PLATFORM to a "
+        "platform that is there (e.g. xcb, wayland, offscreen)");
+    return QStringLiteral("%1: cannot open a window: %2. To play, %3.").arg(title, why, what);
+}
+
+std::unique_ptr<Application> CreateApplication(int& argc, char** argv, const QString& title) {
     startingTitle = title;
+    PrepareWindowSystem(title);
     previousHandler = qInstallMessageHandler(HoldWhileStarting);
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::unique_ptr<Application>(new Application(argc, argv));
     ReleaseHeldMessages();
     StartApplication(title);
     InstallDesktopBehaviour(*app);
+    InstallWindowSystem(*app);
     InstallStartupProbe();
     return app;
 }

@@ -5,20 +5,30 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace tk {
 
 namespace {
 
-class NoLoneAltStyle : public QProxyStyle {
+bool lastPressWasPointer = false;
+
+// With a screen reader listening, Qt hands every key to it before the
+// program sees the key, while shortcuts act at once: the Alt of Alt+G then
+// reaches the menu that Alt+G has just opened, and a menu that takes a lone
+// Alt as "close the menus" would close at once. Menus here leave Alt alone;
+// Escape closes them.
+class AltInMenusStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation)
+        if (hint == SH_MenuBar_AltKeyNavigation && qobject_cast<const QMenu*>(widget))
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -40,9 +50,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::KeyPress: return PressFocusedButton(watched, static_cast<QKeyEvent*>(event));
+            case QEvent::MouseButtonPress: lastPressWasPointer = true; return false;
+            case QEvent::KeyPress:
+                lastPressWasPointer = false;
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                    LeaveMenuBarAfterEscape(watched);
+                return PressFocusedButton(watched, static_cast<QKeyEvent*>(event));
+            case QEvent::ShortcutOverride: return IsLoneAlt(static_cast<QKeyEvent*>(event));
             case QEvent::Show:
-                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                    NameAfterTitle(menu);
+                    RememberWhoHadTheKeys(menu);
+                } else if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
                     ShareShortcutsOf(static_cast<QWidget*>(watched));
                 return false;
             default: return false;
@@ -50,6 +69,60 @@ protected:
     }
 
 private:
+    // A menu bar arms its keyboard mode when it sees the offer of a lone Alt
+    // to the shortcuts, on its way up from the focused widget to the window;
+    // an application filter sees that offer first and keeps it from every
+    // widget. The menu bar's keyboard mode itself stays as the style has it:
+    // a menu opened with Alt and a letter keeps the focus in the menu bar
+    // while the arrow keys go from menu to menu, so that the screen reader
+    // follows the menus and never hears the game between two of them.
+    static bool IsLoneAlt(const QKeyEvent* event) {
+        return (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta) && event->modifiers() == Qt::AltModifier;
+    }
+
+    // A menu that opens is a window of its own without a name; named after
+    // its title, it is said as "Set up menu" before its first item when the
+    // arrow keys move to it, as a sighted player sees the title highlighted.
+    // A name the program gave is kept.
+    static void NameAfterTitle(QMenu* menu) {
+        const char* const given = "tkNameFromTitle";
+        if (!menu->accessibleName().isEmpty() && menu->accessibleName() != menu->property(given).toString())
+            return;
+        const QString name = QString(menu->title()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        menu->setAccessibleName(name);
+        menu->setProperty(given, name);
+    }
+
+    // The menus of a menu bar, and the widget that had the keys when one of
+    // them opened.
+    static QMenuBar* BarOf(QObject* watched) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        return menu ? qobject_cast<QMenuBar*>(menu->parentWidget()) : nullptr;
+    }
+
+    static void RememberWhoHadTheKeys(QMenu* menu) {
+        QMenuBar* bar = BarOf(menu);
+        QWidget* had = bar ? bar->window()->focusWidget() : nullptr;
+        if (had && had != bar)
+            bar->setProperty(kHadTheKeys, QVariant::fromValue(QPointer<QWidget>(had)));
+    }
+
+    // Escape in a menu of the menu bar closes it and gives the keys back to
+    // the game at once, as it always has here; the menu bar would otherwise
+    // keep the focus, highlighted, until a second Escape.
+    static void LeaveMenuBarAfterEscape(QObject* watched) {
+        QMenuBar* bar = BarOf(watched);
+        if (!bar)
+            return;
+        QTimer::singleShot(0, bar, [bar] {
+            const auto had = bar->property(kHadTheKeys).value<QPointer<QWidget>>();
+            if (had && bar->window()->focusWidget() == bar && !QApplication::activePopupWidget())
+                had->setFocus(Qt::OtherFocusReason);
+        });
+    }
+
+    static constexpr const char* kHadTheKeys = "tkHadTheKeys";
+
     static bool PressFocusedButton(QObject* watched, QKeyEvent* event) {
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
@@ -79,8 +152,12 @@ private:
 
 }  // namespace
 
+bool LastPressWasPointer() {
+    return lastPressWasPointer;
+}
+
 void InstallDesktopBehaviour(QApplication& app) {
-    app.setStyle(new NoLoneAltStyle(app.style()->name()));
+    app.setStyle(new AltInMenusStyle(app.style()->name()));
     app.installEventFilter(new DesktopFilter(&app));
 }
 

@@ -11,8 +11,16 @@ namespace tk {
 //  - the shortcuts of a main window's menu work from every window of the
 //    program that no modal box blocks, not only from the main window;
 //  - a lone Alt press does not put the menu bar into its keyboard mode, which
-//    would swallow the game's arrow keys; Alt with a letter opens menus.
+//    would swallow the game's arrow keys; Alt with a letter opens menus;
+//  - in an open menu the arrow keys go from menu to menu with the focus kept
+//    in the menu bar, so that a screen reader follows the menus and does not
+//    read the game between two of them, and one Escape gives the keys back
+//    to the game; an open menu is named after its title.
 // Programs get this from CreateApplication; tests install it themselves.
 void InstallDesktopBehaviour(QApplication& app);
+
+// Whether the player's last press was of a mouse button rather than a key;
+// false where the behaviour is not installed.
+bool LastPressWasPointer();
 
 }  // namespace tk

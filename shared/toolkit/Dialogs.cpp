@@ -1,8 +1,15 @@
 #include "Dialogs.h"
 
+#include "Accessibility.h"
+#include "DesktopBehaviour.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QTimer>
 #include <QUrl>
 
 namespace tk {
@@ -73,6 +80,26 @@ int ShowForReal(QWidget* parent, const QString& text, const QString& caption, Ms
     const bool hasCancel =
         buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::RetryCancel;
     box.setEscapeButton(hasCancel ? QMessageBox::Cancel : choices.front().button);
+    // A short text would make the box too narrow for the window manager to
+    // show its caption beside the title bar's buttons ("Success!" under
+    // "Correct" read "C..."). A message box sizes itself from its layout and
+    // ignores a minimum width, so an empty row as wide as the caption, with
+    // room for the buttons, sets the least width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        constexpr int titleBarButtons = 120;
+        const int least = QFontMetrics(QApplication::font()).horizontalAdvance(caption) + titleBarButtons;
+        grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    // A box opened from the keys is read whole by the screen reader when it
+    // becomes the active window. One opened by a click is not: the reader
+    // handles the click only once the box is up, takes the box for the window
+    // it already knew, and reads just the focused button. So that box says
+    // its caption and text itself.
+    if (LastPressWasPointer()) {
+        const QString said = caption.isEmpty() ? shown : caption + QStringLiteral(". ") + shown;
+        QTimer::singleShot(0, &box, [&box, said] { Announce(&box, said); });
+    }
     const int pressed = box.exec();
     for (const Choice& c : choices) {
         if (c.button == pressed)

@@ -1,29 +1,41 @@
 #include "Placement.h"
 
+#include "WindowSystem.h"
+
 #include <QEvent>
 #include <QMargins>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace tk {
 
 namespace {
 
 // Platforms without frames (or a window manager that never sends one) give
-// no second placement; the watch gives up this long after it first sees the window shown.
-constexpr int kFrameWaitMs = 3000;
+// no second placement; the watch gives up this long after it first sees the
+// window shown. A window manager on a busy machine can take seconds to frame
+// a window and take its place, so this is long; the checks cost nothing to
+// speak of.
+constexpr int kFrameWaitMs = 10000;
 
 // How often a shown window is looked at until it stands where it was put.
 constexpr int kCheckMs = 20;
 
 // A window system reports a window where it was asked to put it as soon as
 // it is asked; a window manager that is still mapping the window may put it
-// elsewhere a moment later. So the frame must stand where it was put for
-// this many timed checks in a row.
-constexpr int kSteadyChecks = 10;
+// elsewhere a moment later, and on a busy machine much later. So the frame
+// must stand where it was put for this many timed checks in a row (half a
+// second at the least; longer when the checks themselves are held up).
+constexpr int kSteadyChecks = 25;
+// As many while the window system has said nothing of the window since it
+// was last placed.
+constexpr int kUnconfirmedSteadyChecks = 3 * kSteadyChecks;
 
 // A window manager that is busy may leave a request to move a window
 // untaken for a while; the request is made again this many checks later,
@@ -47,8 +59,15 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::Show:
             case QEvent::Move:
+                // Where the window system says the window is; Qt itself
+                // takes a window to be where it was last asked to put it.
+                if (event->spontaneous()) {
+                    reported_ = static_cast<QMoveEvent*>(event)->pos();
+                    reportedSincePlacement_ = true;
+                }
+                [[fallthrough]];
+            case QEvent::Show:
             case QEvent::Resize:
             case QEvent::Expose:
             case QEvent::WindowActivate:
@@ -79,10 +98,16 @@ private:
         }
         if (!FrameKnown(window_))
             return;
-        const QRect frame(window_->windowHandle()->framePosition(),
-                          window_->size().grownBy(window_->windowHandle()->frameMargins()));
+        const QMargins margins = window_->windowHandle()->frameMargins();
+        // A busy window manager may carry out an earlier request after the
+        // latest one: only the window system's own word since the latest
+        // placement shows where the window is. Where none has come, Qt's
+        // view stands in, and must stand for longer.
+        const QPoint client = reportedSincePlacement_ ? *reported_ : window_->windowHandle()->geometry().topLeft();
+        const QRect frame(client - QPoint(margins.left(), margins.top()), window_->size().grownBy(margins));
         if (frame == placed_) {
-            if (tick && ++steady_ == kSteadyChecks)
+            const int needed = reportedSincePlacement_ ? kSteadyChecks : kUnconfirmedSteadyChecks;
+            if (tick && ++steady_ >= needed)
                 deleteLater();
             return;
         }
@@ -92,13 +117,22 @@ private:
         waited_ = 0;
         // Where it was put, at the size it had: a window that grows as it
         // is laid out is placed again.
+        reportedSincePlacement_ = false;
         placed_ = QRect(place_(), frame.size());
+        // Last, the client's own place, which leaves the window manager
+        // nothing to read: a place given for the frame it reads through the
+        // window's gravity hint, and a busy one reads the hint as it was
+        // before the request changed it, putting the client where the
+        // frame belongs.
+        window_->windowHandle()->setPosition(placed_.topLeft() + QPoint(margins.left(), margins.top()));
     }
 
     QPointer<QWidget> window_;
     std::function<QPoint()> place_;
     QTimer check_;
     QRect placed_;
+    std::optional<QPoint> reported_;
+    bool reportedSincePlacement_ = false;
     int waited_ = 0;
     int steady_ = 0;
 };
@@ -116,6 +150,10 @@ bool FrameKnown(const QWidget* window) {
 }
 
 void PlaceWhenFramed(QWidget* window, std::function<QPoint()> place) {
+    // A Wayland compositor places windows itself and tells no client where
+    // they are: there is nothing to watch.
+    if (OnWayland())
+        return;
     place();
     if (FrameKnown(window) || !window->isWindow())
         return;

@@ -16,10 +16,11 @@ namespace tk {
 // happens before the player can move the window.
 //
 // place returns where it put the frame's top-left corner. After the second
-// placement the frame is watched, for up to three seconds from the first
-// show, until the window system has reported it where it was put for a
-// fifth of a second, and placed again, every tenth of a second, while it is
-// elsewhere. Then the window is the player's.
+// placement the frame is watched, for up to ten seconds from the first
+// show, until the window system has reported it where it was put for half a
+// second, and placed again, every tenth of a second, while it is elsewhere.
+// Then the window is the player's. On Wayland the compositor places windows
+// and nothing is done.
 void PlaceWhenFramed(QWidget* window, std::function<QPoint()> place);
 
 // Whether margins reported around a window are a frame's. While a window

@@ -10,6 +10,7 @@
 #include "spuzz.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
@@ -721,6 +722,61 @@ TEST_F(SliderWindow, QuitClosesAndFreesTheWindow) {
     EXPECT_FALSE(form_->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form_.isNull());
+}
+
+// A tile pressed from the keyboard keeps the focus as it slides, so the
+// player hears the tile that moved and can go on; and each tile says whether
+// it can slide and which way, which tells where the blank is.
+TEST_F(SliderWindow, FocusFollowsTheSlidTileAndTilesSayWhichWayTheySlide) {
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    SetBoard("1 2 3 / 4 5 6 / 7 _ 8");
+    Tile(8)->setFocus();
+    QTest::keyClick(Tile(8), Qt::Key_Space);
+    ASSERT_EQ(Board(), "1 2 3 / 4 5 6 / 7 8 _");
+    EXPECT_TRUE(Tile(7)->hasFocus()) << "focus is on " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(Tile(7)->accessibleName(), "Tile 8");
+
+    const std::pair<int, const char*> descriptions[] = {
+        {0, "Row 1, column 1"},
+        {5, "Row 2, column 3; slides down into the blank"},
+        {7, "Row 3, column 2; slides right into the blank"},
+        {8, "Row 3, column 3"},
+        {4, "Row 2, column 2"},
+    };
+    for (const auto& [cell, description] : descriptions) EXPECT_EQ(Tile(cell)->accessibleDescription(), description);
+
+    // Sliding on from the focused tile moves it back, and the focus with it.
+    QTest::keyClick(Tile(7), Qt::Key_Space);
+    EXPECT_EQ(Board(), "1 2 3 / 4 5 6 / 7 _ 8");
+    EXPECT_TRUE(Tile(8)->hasFocus());
+    EXPECT_EQ(Tile(6)->accessibleDescription(), "Row 3, column 1; slides right into the blank");
+}
+
+// The progress window is a dialog to a screen reader; it takes the keyboard
+// when it shows, and its Esc gives the keyboard back to the puzzle, where Esc
+// stops a replay.
+TEST_F(SliderWindow, ProgressWindowTakesTheKeyboardAndEscGivesItBack) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form2_)->role(), QAccessible::Dialog);
+    const auto active = [](QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    };
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(active(form_));
+    SetBoard(ThreeAway);
+    Command("NSolve")->trigger();
+    Solver().WaitFor();
+    ASSERT_TRUE(active(form2_));
+    EXPECT_EQ(QApplication::focusWidget(), ProgressButton());
+    ASSERT_TRUE(ReplayTimer().Enabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form2_->isVisible());
+    ASSERT_TRUE(active(form_));
+    EXPECT_TRUE(ReplayTimer().Enabled()) << "closing the finished window leaves the replay running";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ReplayTimer().Enabled());
 }
 
 // A screen reader can tell which tile stands where.

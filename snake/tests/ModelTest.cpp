@@ -181,11 +181,15 @@ TEST(SnakeModel, CollisionRunsFiveFramesAt500MsThenFailsAndStops) {
     while (board.Head().Y > 2) board.Tick();
     ASSERT_EQ(board->CrashCount(), 0);
     ASSERT_EQ(board->Count(), 5);
+    // The window hears of the failure when "failed!" is drawn, and only then.
+    int failures = 0;
+    board->SetOnFailed([&] { ++failures; });
     const auto head = Cells(*board).front();
     for (int count = 1; count <= 5; ++count) {
         SCOPED_TRACE(count);
         board.Tick();
         EXPECT_EQ(board->CrashCount(), count);
+        EXPECT_EQ(failures, count == 5 ? 1 : 0);
         EXPECT_EQ(board->Interval(), 500u);
         EXPECT_EQ(board->Running(), count < 5);
         EXPECT_EQ(Cells(*board).front(), head);
@@ -203,6 +207,7 @@ TEST(SnakeModel, CollisionRunsFiveFramesAt500MsThenFailsAndStops) {
     EXPECT_EQ(board->CrashCount(), 7);
     EXPECT_TRUE(board->Running());
     EXPECT_EQ(Cells(*board).front(), head);
+    EXPECT_EQ(failures, 1) << "later ticks draw no \"failed!\"";
 }
 
 TEST(SnakeModel, HeadAgainstTheWallAndOnItsBodyCountsOncePerTickAndStillFails) {

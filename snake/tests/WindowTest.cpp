@@ -75,6 +75,18 @@ TEST(SnakeWindow, CaptionsAccessKeysAndTheUntranslatedHint) {
     EXPECT_EQ(hintBar->height(), 19);
 }
 
+// The Set up menu ends with a separator; Qt hides a menu's last separator
+// unless told otherwise.
+TEST(SnakeWindow, TheSetUpMenuShowsItsClosingSeparator) {
+    TFormMain form;
+    QMenu* setUp = Menu(form, "NSet");
+    const QRect grid = setUp->actionGeometry(Command(form, "N14"));
+    const QRect closing = setUp->actionGeometry(Command(form, "N15"));
+    EXPECT_GT(closing.height(), 0);
+    EXPECT_GT(closing.top(), grid.bottom()) << "below Grid(Show/Hide)";
+    EXPECT_GT(setUp->sizeHint().height(), closing.bottom()) << "inside the menu";
+}
+
 TEST(SnakeWindow, EveryControlBearsItsDesignName) {
     TFormMain form;
     const std::pair<const char*, const char*> controls[] = {

@@ -233,7 +233,11 @@ TEST_F(Playfield, AFullTopRowStaysMarkedAndTheNextPieceFails) {
     Put(1, 7, 2);  // column 8, rows 2..4, resting on row 5
     game->SetRunning(true);
     Next(4, 9);
+    // The window hears of the failure when "Fail!" is drawn.
+    int failures = 0;
+    game->SetOnFail([&] { ++failures; });
     game->Tick();
+    EXPECT_EQ(failures, 1);
     EXPECT_EQ(game->Score(), 15);
     for (int col = 1; col <= 14; ++col) EXPECT_EQ(game->Board()[2][col], Cell::FullRow) << col;
     EXPECT_EQ(game->Board()[3][1], Cell::Empty) << "row 2 is not moved down: nothing lies above it";

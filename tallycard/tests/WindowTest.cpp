@@ -606,6 +606,50 @@ TEST(TallycardAccessibility, CardsCaptionsAndCounterAsAScreenReaderSeesThem) {
     EXPECT_FALSE(Accessible(t.box)->text(QAccessible::Description).isEmpty());
 }
 
+// What a screen reader reads of the expression box: the whole text, down to
+// its last character, in one run of attributes; the word at the very end of
+// the text, which Qt's own reading never returns from; and the seconds count
+// with the box's description, so the player can ask for it there.
+TEST(TallycardAccessibility, TheBoxIsReadWholeAndTellsTheCount) {
+    TFrm_Point window;
+    const tallytest::TableControls t(window);
+    tk::Random::Script({5, 3, 8, 4});  // ranks 6, 4, 9 and 5
+    t.startCommand->trigger();
+    QTest::keyClicks(t.box, QStringLiteral("6*4+9-5"));
+    ASSERT_EQ(t.box->text(), "6*4+9-5");
+    QAccessibleTextInterface* text = Accessible(t.box)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Accessible(t.box)->text(QAccessible::Value), "6*4+9-5");
+    EXPECT_EQ(text->characterCount(), 7);
+    EXPECT_EQ(text->cursorPosition(), 7);
+    for (int offset : {0, 6}) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 7)) << offset;
+    }
+    struct AtTheEnd {
+        QAccessible::TextBoundaryType boundary;
+        const char* expected;
+    };
+    for (const AtTheEnd& c :
+         {AtTheEnd{QAccessible::WordBoundary, "5"}, AtTheEnd{QAccessible::SentenceBoundary, "6*4+9-5"},
+          AtTheEnd{QAccessible::LineBoundary, "6*4+9-5"}}) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(7, c.boundary, &start, &end), c.expected) << c.boundary;
+        EXPECT_EQ(end, 7) << c.boundary;
+    }
+    EXPECT_EQ(text->text(0, 7), "6*4+9-5");
+
+    t.timer.Fire();
+    t.timer.Fire();
+    EXPECT_TRUE(Accessible(t.box)->text(QAccessible::Description).endsWith("Use time(s): 2."))
+        << Accessible(t.box)->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(Accessible(t.box)->state().editable);
+    EXPECT_EQ(Accessible(t.box)->role(), QAccessible::EditableText);
+}
+
 // A screen reader's press answers at once; the command and the box it opens
 // follow when the window next handles its events.
 TEST(TallycardAccessibility, PressingCalculateByItsActionRunsItAfterTheReaderHasItsAnswer) {

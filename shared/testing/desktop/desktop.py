@@ -4,23 +4,16 @@ read window placement through the X server."""
 import os
 import re
 import subprocess
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from playing import Started, wait_until  # noqa: E402
 
 import pyatspi
 
 
-def wait_until(condition, timeout=10.0, step=0.05, what="the condition"):
-    end = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(step)
-
-
-class Program:
+class Program(Started):
     """A program started on this desktop; stopped when the test ends."""
 
     def __init__(self, path, name):
@@ -42,20 +35,6 @@ class Program:
                 pass
         return None
 
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def windows(self):
         return [w for w in self.app if w is not None]

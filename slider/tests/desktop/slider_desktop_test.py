@@ -1,5 +1,5 @@
 """Slider on a real desktop: where the progress window lands beside the
-puzzle, that it leaves the keyboard to the puzzle, that the window manager's
+puzzle, that it takes the keyboard and gives it back, that the window manager's
 close acts as its button, and a game played through a screen reader alone."""
 import os
 import signal
@@ -153,23 +153,28 @@ class SliderOnTheDesktop(unittest.TestCase):
         frame = desktop.settled_frame_geometry(desktop.x_window("Solving..."))
         self.assertEqual(frame[:2], (0, puzzle[1]), f"puzzle {puzzle}, progress {frame}")
 
-    def test_the_puzzle_keeps_the_keyboard_while_the_progress_window_shows(self):
+    def test_the_progress_window_takes_the_keyboard_and_gives_it_back(self):
         self.set_board(FIVE_AWAY)
         desktop.key("ctrl+m")
         self.wait_for_status("1/5")
         progress = self.progress_window()
-        self.assertIn("active", desktop.states(self.puzzle))
-        self.assertNotIn("active", desktop.states(progress))
+        desktop.wait_until(lambda: "active" in desktop.states(progress), what="the progress window to be active")
+        self.assertNotIn("active", desktop.states(self.puzzle))
+        # The menu shortcuts work from it: a second Ctrl+M is not lost.
         desktop.key("ctrl+m")
         self.wait_for_status("2/5")
 
-        # Esc stops the replay, where it would only have hidden the progress window.
+        # Esc there presses its button, and the keyboard goes back to the puzzle ...
+        desktop.key("Escape")
+        desktop.wait_until(lambda: self.hidden(progress), what="the progress window to hide")
+        desktop.wait_until(lambda: "active" in desktop.states(self.puzzle), what="the puzzle to be active again")
+        self.assertEqual(self.status(), "2/5")
+        # ... where Esc stops a replay.
         desktop.key("ctrl+s")
         self.wait_for_status("3/5")
         desktop.key("Escape")
         time.sleep(2.5)  # longer than a replay step
         self.assertEqual(self.status(), "3/5")
-        self.assertIn("showing", desktop.states(progress))
 
         desktop.key("ctrl+n")
         self.wait_for_status("Move: 0")

@@ -1,0 +1,49 @@
+"""The shared menu behaviour and About dialog as a blind player hears them,
+played in StackfallSimp: the arrow keys go from menu to menu and each item
+is said as it is highlighted (never the game in between), a lone Alt leaves
+the arrow keys to the game, and the About dialog's whole text is said in
+order from its first focus."""
+import re
+import sys
+import unittest
+
+import screenreader as sr
+
+PROGRAM = sys.argv.pop(1)
+GAME = "Playfield"
+MENU_ITEMS = re.compile(r"Start|Resume|Deceleration|About|Exit")
+
+
+class MenusAndAbout(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        sr.require_screen_reader()
+
+    def test_menus_and_about(self):
+        with sr.Program(PROGRAM, GAME):
+            sr.heard_after("alt+g", "Start")
+            sr.heard_after("Down", "Resume")
+            # From menu to menu: the next menu's first item, not the game.
+            heard = sr.heard_after("Right", "Deceleration 100ms")
+            self.assertNotIn(GAME, heard)
+            heard = sr.heard_after("Right", "About")
+            self.assertNotIn(GAME, heard)
+            heard = sr.heard_after("Left", "Deceleration 100ms")
+            self.assertNotIn(GAME, heard)
+            # Escape closes the menus and gives the keys back to the game.
+            sr.heard_after("Escape", GAME)
+
+            # A lone Alt does not take the arrow keys away from the game.
+            sr.press("alt")
+            sr.not_heard_after("Right", MENU_ITEMS)
+
+            heard = sr.heard_after("alt+a", "whereabouts of the box", timeout=8)
+            self.assertRegex(heard, re.compile(
+                r"About dialog.*Close push button.*Stackfall \(Simple version of Stackfall\).*"
+                r"\(Ver 2\.0\).*HomePage: https?://\S+.*Email: \S+@\S+.*Game Control:.*"
+                r"left, right key move around the box.*whereabouts of the box", re.S))
+            sr.heard_after("Escape", GAME)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,199 @@
+#include "WindowSystem.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLibrary>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace tk {
+
+namespace {
+
+// The compositor's global interfaces are listed through the Wayland client
+// library on a connection of our own, found at run time: the toolkit builds
+// where no Wayland headers are installed, and Qt 6.4 has no public way to
+// hand out its own connection.
+class WaylandGlobals {
+public:
+    static bool Offers(const char* interfaceName) {
+        static const WaylandGlobals globals;
+        return globals.names_.count(interfaceName) > 0;
+    }
+
+private:
+    using Display = void;
+    using Proxy = void;
+    using GlobalHandler = void (*)(void*, Proxy*, std::uint32_t, const char*, std::uint32_t);
+    using RemoveHandler = void (*)(void*, Proxy*, std::uint32_t);
+    struct RegistryListener {
+        GlobalHandler global;
+        RemoveHandler globalRemove;
+    };
+
+    WaylandGlobals() {
+        QLibrary client(QStringLiteral("wayland-client"), 0);
+        if (!client.load())
+            return;
+        using Connect = Display* (*)(const char*);
+        using Disconnect = void (*)(Display*);
+        using Roundtrip = int (*)(Display*);
+        using MarshalConstructor = Proxy* (*)(Proxy*, std::uint32_t, const void*, ...);
+        using AddListener = int (*)(Proxy*, void (**)(void), void*);
+        using Destroy = void (*)(Proxy*);
+        const auto connect = reinterpret_cast<Connect>(client.resolve("wl_display_connect"));
+        const auto disconnect = reinterpret_cast<Disconnect>(client.resolve("wl_display_disconnect"));
+        const auto roundtrip = reinterpret_cast<Roundtrip>(client.resolve("wl_display_roundtrip"));
+        const auto marshal = reinterpret_cast<MarshalConstructor>(client.resolve("wl_proxy_marshal_constructor"));
+        const auto addListener = reinterpret_cast<AddListener>(client.resolve("wl_proxy_add_listener"));
+        const auto destroy = reinterpret_cast<Destroy>(client.resolve("wl_proxy_destroy"));
+        const void* registryInterface = reinterpret_cast<const void*>(client.resolve("wl_registry_interface"));
+        if (!connect || !disconnect || !roundtrip || !marshal || !addListener || !destroy || !registryInterface)
+            return;
+        Display* display = connect(nullptr);
+        if (!display)
+            return;
+        // wl_display.get_registry is the display's request number 1.
+        constexpr std::uint32_t kGetRegistry = 1;
+        Proxy* registry = marshal(display, kGetRegistry, registryInterface, nullptr);
+        if (registry) {
+            static const RegistryListener listener{
+                [](void* data, Proxy*, std::uint32_t, const char* name, std::uint32_t) {
+                    static_cast<WaylandGlobals*>(data)->names_.emplace(name, 0);
+                },
+                [](void*, Proxy*, std::uint32_t) {}};
+            // The listener is a table of function pointers, as the library reads it.
+            addListener(registry, reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&listener)), this);
+            roundtrip(display);
+            destroy(registry);
+        }
+        disconnect(display);
+    }
+
+    std::map<std::string, int> names_;
+};
+
+constexpr Qt::WindowStates kCompositorSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool IsFixedSize(const QWidget* window) {
+    return window->minimumSize() == window->maximumSize();
+}
+
+// Qt 6.4's own title bar on Wayland offers maximising on every window and
+// asks the compositor at once. The compositor then requires the window to
+// take its size; a window that keeps its fixed size there is a protocol
+// error that ends the program. So the window's size limits are lifted on
+// its platform window (the widget keeps its own) for as long as the
+// compositor's size holds, and the window is then put back to normal.
+class FixedSizeGuard : public QObject {
+public:
+    explicit FixedSizeGuard(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        connect(window->windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state & kCompositorSized)
+                Lift();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && window_ && window_->windowHandle() &&
+            (window_->windowHandle()->windowStates() & kCompositorSized))
+            Lift();
+        if (event->type() == QEvent::Resize && lifted_)
+            // Not inside the resize: the platform window is still applying
+            // the compositor's configuration.
+            QTimer::singleShot(0, this, [this] { Settle(); });
+        return false;
+    }
+
+private:
+    void Lift() {
+        if (lifted_ || !window_ || !IsFixedSize(window_))
+            return;
+        lifted_ = true;
+        QWindow* handle = window_->windowHandle();
+        handle->setMinimumSize(QSize(0, 0));
+        handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+
+    void Settle() {
+        if (!lifted_ || !window_ || !window_->windowHandle())
+            return;
+        QWindow* handle = window_->windowHandle();
+        if (handle->windowStates() & kCompositorSized) {
+            if (window_->size() != window_->minimumSize())
+                handle->setWindowStates(handle->windowStates() & ~kCompositorSized);
+            return;
+        }
+        if (window_->size() != window_->minimumSize())
+            return;
+        lifted_ = false;
+        handle->setMinimumSize(window_->minimumSize());
+        handle->setMaximumSize(window_->maximumSize());
+    }
+
+    QPointer<QWidget> window_;
+    bool lifted_ = false;
+};
+
+class WindowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = widget->windowType();
+        if ((type != Qt::Window && type != Qt::Dialog) || !widget->windowHandle() ||
+            widget->property(kGuarded).toBool())
+            return false;
+        widget->setProperty(kGuarded, true);
+        new FixedSizeGuard(widget);
+        return false;
+    }
+
+private:
+    static constexpr const char* kGuarded = "tkFixedSizeGuard";
+};
+
+}  // namespace
+
+QString DesktopEntryName(const QString& exe) {
+    return QStringLiteral("org.example.games.") + exe;
+}
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool CompositorOffers(const char* interfaceName) {
+    return OnWayland() && WaylandGlobals::Offers(interfaceName);
+}
+
+void PrepareWindowSystem(const QString& exe) {
+    QGuiApplication::setDesktopFileName(DesktopEntryName(exe));
+}
+
+void InstallWindowSystem(QApplication& app) {
+    if (OnWayland())
+        app.installEventFilter(new WindowWatch(&app));
+}
+
+void BringToFront(QWidget* window) {
+    window->raise();
+    // Qt asks a Wayland compositor through window activation, and only
+    // complains where the compositor has none.
+    if (!OnWayland() || CompositorOffers("xdg_activation_v1"))
+        window->activateWindow();
+}
+
+}  // namespace tk

@@ -1,0 +1,79 @@
+"""What a blind player hears in Slider: the board after a shuffle, each slide
+as the tile that moved and where it went, the status line as it changes, and
+the progress window with its result; with the keyboard where the player can
+go on."""
+import re
+import sys
+import time
+import unittest
+
+import screenreader as sr
+
+PROGRAM = sys.argv.pop(1)
+
+BOARD = re.compile(r"Row 1: ([\d, blank]+)\. Row 2: ([\d, blank]+)\. Row 3: ([\d, blank]+)\.")
+
+
+def board_heard(text):
+    found = BOARD.search(text)
+    if not found:
+        raise AssertionError(f"no board in {text!r}")
+    return [0 if v.strip() == "blank" else int(v) for row in found.groups() for v in row.split(",")]
+
+
+class SliderHeard(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        sr.require_screen_reader()
+
+    def test_a_game_by_ear(self):
+        with sr.Program(PROGRAM, "Slider"):
+            heard = sr.heard_after("ctrl+n", "Move: 0")
+            self.assertIn("New game", heard)
+            board = board_heard(heard)
+            self.assertEqual(sorted(board), list(range(9)))
+            blank = board.index(0)
+
+            # Tab through the tiles (named by their numbers) to one next to the blank.
+            value = None
+            for _ in range(9):
+                heard = sr.heard_after("Tab", "push button")
+                focused = re.search(r"Tile (\d) push button", heard)
+                if focused and abs(board.index(int(focused.group(1))) - blank) in (1, 3):
+                    cell = board.index(int(focused.group(1)))
+                    if cell // 3 == blank // 3 or cell % 3 == blank % 3:
+                        value = int(focused.group(1))
+                        break
+            self.assertIsNotNone(value, "Tab never reached a tile next to the blank")
+
+            # The slide: the tile that moved, where it went, the count; and the
+            # focus stays on that tile, so no other tile is heard.
+            where = f"row {blank // 3 + 1}, column {blank % 3 + 1}"
+            heard = sr.heard_after("space", "Move: 1")
+            self.assertIn(f"Tile {value} moved to {where}", heard)
+            others = [int(v) for v in re.findall(r"Tile (\d) push button", heard)]
+            self.assertEqual(set(others) - {value}, set(), heard)
+
+            # Next Move: the progress window takes the keyboard and is heard,
+            # then its result, the solution and the first step.
+            heard = sr.heard_after("ctrl+m", re.compile(r"1/(\d+)"), timeout=15)
+            self.assertIn("Solving", heard)
+            self.assertIn("Solution found", heard)
+            self.assertIn("Moves evaluated", heard)
+            steps = int(re.search(r"1/(\d+)", heard).group(1))
+            self.assertGreaterEqual(steps, 3)
+            # A second Ctrl+M, typed in the progress window, is not lost.
+            sr.heard_after("ctrl+m", f"2/{steps}", timeout=10)
+            # Esc there closes it and gives the keyboard back to the puzzle ...
+            sr.heard_after("Escape", "Slider frame")
+            # ... where Solve replays and Esc stops the replay.
+            sr.heard_after("ctrl+s", f"3/{steps}", timeout=10)
+            sr.press("Escape")
+            time.sleep(2.5)  # longer than a replay step
+            position = sr.mark()
+            time.sleep(2.0)
+            self.assertNotIn(f"4/{steps}", sr.heard_since(position))
+
+
+if __name__ == "__main__":
+    unittest.main()

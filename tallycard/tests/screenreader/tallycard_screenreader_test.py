@@ -1,0 +1,107 @@
+"""What a blind player hears in Tallycard: every deal with its four cards,
+the expression box by its caption with the whole expression, the seconds on
+demand, and the verdict, followed by the new deal after a success."""
+import itertools
+import re
+import subprocess
+import sys
+import unittest
+
+import screenreader as sr
+
+PROGRAM = sys.argv.pop(1)
+
+RANKS = {"Ace": 1, "Two": 2, "Three": 3, "Four": 4, "Five": 5, "Six": 6, "Seven": 7, "Eight": 8, "Nine": 9,
+         "Ten": 10, "Jack": 1, "Queen": 1, "King": 1}
+DEALT = re.compile(r"Cards dealt: (\w+) of \w+, (\w+) of \w+, (\w+) of \w+, (\w+) of \w+\.")
+
+
+def cards_heard(text):
+    found = DEALT.search(text)
+    if not found:
+        raise AssertionError(f"no deal heard in {text!r}")
+    return [RANKS[rank] for rank in found.groups()]
+
+
+def combine(a, b):
+    """Every (value, text) of one step the game computes exactly: no value
+    below zero, division only where it leaves nothing over."""
+    (x, s), (y, t) = a, b
+    yield x + y, f"({s}+{t})"
+    yield x * y, f"({s}*{t})"
+    if x >= y:
+        yield x - y, f"({s}-{t})"
+    if y and x % y == 0:
+        yield x // y, f"({s}/{t})"
+
+
+def make_24(values):
+    """An expression of the four values that makes 24, or None; where it can,
+    one that ends in a number."""
+    found = None
+    for a, b, c, d in itertools.permutations([(v, str(v)) for v in values]):
+        for ab in combine(a, b):
+            for abc in combine(ab, c):
+                for whole in combine(abc, d):
+                    if whole[0] == 24:
+                        return whole[1][1:-1]
+            for cd in combine(c, d):
+                for whole in combine(ab, cd):
+                    if whole[0] == 24 and not found:
+                        found = whole[1][1:-1]
+    return found
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+    sr.quiet()
+
+
+def read_to_the_end(expression, then):
+    """What the box's text must end in when heard whole: its last number, or
+    its closing parenthesis, right before `then` (a pattern)."""
+    last = re.search(r"(\d+)$", expression)
+    return re.compile((re.escape(last.group(1)) if last else r"(\)|right paren)") + r"\W*" + then)
+
+
+class TallycardHeard(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        sr.require_screen_reader()
+
+    def test_deals_box_counter_and_verdict(self):
+        with sr.Program(PROGRAM, "24 points card Game"):
+            # F2 deals; the cards are heard left to right by rank and suit.
+            for _ in range(20):
+                values = cards_heard(sr.heard_after("F2", "Cards dealt"))
+                expression = make_24(values)
+                if expression:
+                    break
+            self.assertIsNotNone(expression, "twenty deals without a way to 24")
+
+            # The whole expression is read back, down to its last character,
+            # with the box's caption.
+            type_text(expression)
+            sr.heard_after("Tab", "Calculate push button")
+            heard = sr.heard_after("shift+Tab", "Enter mathematical expression")
+            self.assertRegex(heard, read_to_the_end(expression, "selected"))
+            # Unselected, as the player reads the line back with the screen reader's key for it.
+            sr.press("End")
+            heard = sr.heard_after("KP_Up", expression[:-1])
+            self.assertRegex(heard, read_to_the_end(expression, "$"))
+            # The counter, on demand: the screen reader's where-am-I.
+            sr.heard_after("KP_Enter", re.compile(r"Use time\(s\): \d+"))
+
+            # Calculate: the verdict, and closing it deals anew.
+            sr.heard_after("Return", "Success!")
+            values = cards_heard(sr.heard_after("Return", "Cards dealt"))
+            self.assertEqual(len(values), 4)
+
+            # The Start Game button deals too.
+            sr.heard_after("Tab", "Calculate")
+            sr.heard_after("Tab", "Start Game push button")
+            cards_heard(sr.heard_after("space", "Cards dealt"))
+
+
+if __name__ == "__main__":
+    unittest.main()
