@@ -75,18 +75,41 @@ function(games_add_resources lib dir)
   endif()
 endfunction()
 
+# What every test's environment carries: the options of the sanitizers of a
+# -DGAMES_SANITIZE build (without sanitizers nothing reads them).
+set(GAMES_SANITIZER_ENVIRONMENT
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp"
+  "UBSAN_OPTIONS=print_stacktrace=1"
+  "ASAN_OPTIONS=detect_leaks=1")
+
+# games_test_environment(<test> [VAR=value...]): the sanitizers' options and
+# the given variables, added to what the test's environment already sets, so
+# that a later call keeps what an earlier one set; a later value of the same
+# variable wins.
+function(games_test_environment test)
+  set(changes)
+  foreach(entry IN LISTS GAMES_SANITIZER_ENVIRONMENT ARGN)
+    string(FIND "${entry}" "=" split)
+    string(SUBSTRING "${entry}" 0 ${split} variable)
+    math(EXPR split "${split} + 1")
+    string(SUBSTRING "${entry}" ${split} -1 value)
+    list(APPEND changes "${variable}=set:${value}")
+  endforeach()
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${changes})
+endfunction()
+
 # games_add_test(<name> sources...): a GoogleTest executable that runs with a
 # QApplication on the offscreen platform, registered with CTest.
 function(games_add_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE games_testmain GTest::gtest)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=detect_leaks=1")
+  games_test_environment(${name} QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # games_add_hidpi_test(<name> <lib> sources...): tests that run on a screen scaled by two.
 function(games_add_hidpi_test name lib)
   games_add_test(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION QT_SCALE_FACTOR=set:2)
 endfunction()

@@ -21,11 +21,15 @@ play=(
 # checker, a private X server with a window manager and an accessibility bus
 # for the desktop tests, the screen reader with its speech service for the
 # screen-reader tests, a Wayland compositor for the Wayland tests, the validators of the installed files and of the
-# package, and valgrind for the instruction counts of the benchmarks.
+# package, valgrind for the instruction counts of the benchmarks, and
+# debootstrap for the run on a fresh Debian of the next release. The format
+# checker is one major version on every release, since another formats some
+# places differently.
 check=(
   pkg-config git python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
+  clang libclang-rt-dev
+  debootstrap
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox x11-xkb-utils
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   orca speech-dispatcher
@@ -33,10 +37,12 @@ check=(
   desktop-file-utils appstream dpkg-dev file lintian man-db
   valgrind
 )
+# Wanted, and left out with a line where this release's archive lacks them.
+optional=(clang-format-19)
 
 case "$use" in
   play) packages=("${play[@]}") ;;
-  check) packages=("${play[@]}" "${check[@]}") ;;
+  check) packages=("${play[@]}" "${check[@]}" "${optional[@]}") ;;
   *)
     echo "usage: $0 [play|check]" >&2
     exit 2
@@ -61,4 +67,12 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+wanted=()
+for p in "${missing[@]}"; do
+  if [[ " ${optional[*]} " == *" $p "* ]] && ! apt-cache show "$p" > /dev/null 2>&1; then
+    echo "setup: $p is not in this release's archive; what needs it is skipped"
+    continue
+  fi
+  wanted+=("$p")
+done
+$sudo apt-get install -y -qq --no-install-recommends "${wanted[@]}"

@@ -179,9 +179,7 @@ public slots:
 private:
     using QObject::QObject;
 
-    static QStringList Schemes() {
-        return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
-    }
+    static QStringList Schemes() { return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")}; }
 
     std::function<void()> succeeded_;
     bool took_ = false;

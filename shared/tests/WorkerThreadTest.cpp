@@ -185,8 +185,7 @@ TEST(WorkerThread, EventLoopRunsBetweenSlicesOfAStreamOfHandOffs) {
     w.Start();
     // The worker is under way before the event is posted.
     while (served == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QMetaObject::invokeMethod(
-        &receiver, [&] { servedWhenDelivered = served; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&receiver, [&] { servedWhenDelivered = served; }, Qt::QueuedConnection);
     while (servedWhenDelivered < 0 && !done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     w.Terminate();
     w.WaitFor();

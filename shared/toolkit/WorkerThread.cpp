@@ -123,7 +123,9 @@ thread_local Spin spin;
 void WakeSleepers(Queue& q) {
     if (q.sleepers.load() == 0)
         return;
-    { std::lock_guard lock(q.mutex); }
+    {
+        std::lock_guard lock(q.mutex);
+    }
     q.changed.notify_all();
 }
 
@@ -184,7 +186,9 @@ void WakeWindowThread() {
     QMetaObject::invokeMethod(
         app,
         [] {
-            { std::lock_guard ordered(TheQueue().mutex); }
+            {
+                std::lock_guard ordered(TheQueue().mutex);
+            }
             wakePending.store(false);
             ServeBurst();
         },

@@ -142,8 +142,7 @@ QImage HeadTile(const Style& s) {
         }
         case Shape::Bead: Paint(image, Circle(t, t / 2.0 - 0.2, c, c), s.head, s.outline); break;
         case Shape::Block:
-            Paint(
-                image, [=](int x, int y) { return x >= 0 && x <= t - 1 && y >= 1 && y <= t - 1; }, s.head, s.outline);
+            Paint(image, [=](int x, int y) { return x >= 0 && x <= t - 1 && y >= 1 && y <= t - 1; }, s.head, s.outline);
             break;
     }
     // Eyes towards the front, so each turn of the head is plain to see.
@@ -183,8 +182,7 @@ QImage TailTile(const Style& s) {
         }
         case Shape::Bead: Paint(image, Circle(t, t / 2.0 - 1.6, c, c - 0.5), s.tail, s.outline); break;
         case Shape::Block:
-            Paint(
-                image, [=](int x, int y) { return x >= 2 && x <= t - 3 && y >= 1 && y <= t - 3; }, s.tail, s.outline);
+            Paint(image, [=](int x, int y) { return x >= 2 && x <= t - 3 && y >= 1 && y <= t - 3; }, s.tail, s.outline);
             break;
     }
     return image;
