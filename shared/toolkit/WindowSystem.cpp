@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLibrary>
+#if QT_CONFIG(opengl)
+#include <QOpenGLContext>
+#endif
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -165,6 +169,37 @@ private:
     static constexpr const char* kGuarded = "tkFixedSizeGuard";
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && QT_CONFIG(opengl)
+// Qt 6.4 on Wayland starts the GL driver only to learn whether it may draw
+// its own title bar, although these windows are drawn by the raster engine
+// and shown through shared memory; newer Qt no longer asks. Mesa's driver
+// keeps some of its memory to the end of the process in its own variables,
+// and Qt unloads the driver as the application goes down, so a leak checker
+// at exit finds that memory held by nothing and by no module it can name.
+// The driver is started at once, as Qt would at the first window, and then
+// kept loaded to the end of the process, as every library it links is.
+void KeepGlDriverLoaded() {
+    QOpenGLContext::supportsThreadedOpenGL();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QStringList drivers;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path < 0 || !line.endsWith("_dri.so"))
+            continue;
+        const QString driver = QString::fromLocal8Bit(line.mid(path));
+        if (!drivers.contains(driver))
+            drivers.append(driver);
+    }
+    for (const QString& driver : drivers) {
+        QLibrary library(driver);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        library.load();
+    }
+}
+#endif
+
 }  // namespace
 
 QString DesktopEntryName(const QString& exe) {
@@ -184,8 +219,12 @@ void PrepareWindowSystem(const QString& exe) {
 }
 
 void InstallWindowSystem(QApplication& app) {
-    if (OnWayland())
-        app.installEventFilter(new WindowWatch(&app));
+    if (!OnWayland())
+        return;
+    app.installEventFilter(new WindowWatch(&app));
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && QT_CONFIG(opengl)
+    KeepGlDriverLoaded();
+#endif
 }
 
 void BringToFront(QWidget* window) {
