@@ -22,14 +22,14 @@ play=(
 # for the desktop tests, the screen reader with its speech service for the
 # screen-reader tests, a Wayland compositor for the Wayland tests, the validators of the installed files and of the
 # package, valgrind for the instruction counts of the benchmarks, and
-# debootstrap for the run on a fresh Debian of the next release. The format
+# debootstrap and iproute2 for the runs on a fresh Debian of another release. The format
 # checker is one major version on every release, since another formats some
 # places differently.
 check=(
   pkg-config git python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  debootstrap
+  debootstrap iproute2
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox x11-xkb-utils
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   orca speech-dispatcher
