@@ -8,6 +8,13 @@
 # (the changelog gives it too).
 set(GAMES_RELEASE_DATE "2026-12-15")
 
+# Who makes the games, as software centres show it beside the home page. The
+# id is the reverse domain that starts every program's id. AppStream 1.0 reads
+# the developer element and 0.16 (Debian 12) only the older developer_name, so
+# the metainfo carries both: each validator notes the one it does not read.
+set(GAMES_DEVELOPER "Game collection developers")
+set(GAMES_DEVELOPER_ID "org.example.games")
+
 # games_description_join(<json> <member> <format> <before> <after> <separator> <out>):
 # the strings of an array member, each in the format (text, xml or roff)
 # between <before> and <after>, joined by <separator>. Built as one string,
@@ -62,7 +69,7 @@ function(games_add_description exe)
     ${dist}/game.desktop.in ${dist}/game.metainfo.xml.in ${dist}/game.6.in)
   file(READ ${source} json)
   set(GAME_NAME ${exe})
-  set(GAME_ID org.example.games.${exe})
+  set(GAME_ID ${GAMES_DEVELOPER_ID}.${exe})
   string(JSON GAME_GENERIC_NAME GET "${json}" generic_name)
   string(JSON GAME_SUMMARY GET "${json}" summary)
   string(JSON first_category GET "${json}" categories 0)
@@ -83,6 +90,8 @@ function(games_add_description exe)
   file(CONFIGURE OUTPUT ${desktop} CONTENT "${desktop_template}StartupWMClass=@GAME_NAME@\n" @ONLY)
 
   games_xml_text("${GAME_SUMMARY}" GAME_SUMMARY_XML)
+  games_xml_text("${GAMES_HOME_PAGE}" GAMES_HOME_PAGE_XML)
+  games_xml_text("${GAMES_DEVELOPER}" GAMES_DEVELOPER_XML)
   games_description_join("${json}" description xml "    <p>" "</p>" "\n" GAME_DESCRIPTION_XML)
   games_description_join("${json}" categories xml "    <category>" "</category>" "\n" GAME_CATEGORIES_XML)
   set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${GAME_ID}.metainfo.xml)

@@ -9,6 +9,8 @@ build="$1"
 source "$(dirname "$0")/programs.sh"
 declare -A exe=()
 for i in "${!GAMES_DIRS[@]}"; do exe[${GAMES_DIRS[$i]}]=${GAMES_EXES[$i]}; done
+# The home page the About dialogs link to, which software centres show too.
+home=$(sed -n 's/^GAMES_HOME_PAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
 programs="${2:-$(IFS=';'; echo "${GAMES_DIRS[*]}")}"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -29,6 +31,10 @@ for program in "${list[@]}"; do
   grep -qx "StartupWMClass=$name" "$desktop" || { echo "$desktop: no StartupWMClass=$name"; status=1; }
   appstreamcli validate --no-net --no-color "$metainfo" > /tmp/appstream.$$ 2>&1 || { cat /tmp/appstream.$$; status=1; }
   rm -f /tmp/appstream.$$
+  # AppStream 0.16 does not miss a home page or a developer, so look for them.
+  grep -qF "<url type=\"homepage\">$home</url>" "$metainfo" || { echo "$metainfo: no home page $home"; status=1; }
+  grep -qPz '<developer id="[^"]+">\s*<name>[^<]+</name>\s*</developer>' "$metainfo" \
+    && grep -qE '<developer_name>[^<]+</developer_name>' "$metainfo" || { echo "$metainfo: no developer"; status=1; }
   for size in 16 32 48 64 128 256; do
     [ -f "$stage/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || { echo "missing: $size px icon of $name"; status=1; }
   done
