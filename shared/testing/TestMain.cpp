@@ -1,3 +1,4 @@
+#include "Canvas.h"
 #include "Dialogs.h"
 #include "Random.h"
 
@@ -6,13 +7,15 @@
 
 namespace {
 
-// Every test starts with no scripted numbers and with dialogs answered, never shown.
+// Every test starts with no scripted numbers, with dialogs answered, never shown,
+// and with texts drawn.
 class ToolkitSeams : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         tk::Random::Reset();
         tk::testing::ResetDialogs();
         tk::testing::AnswerMessageBoxesWithDefault();
         tk::testing::InterceptShellOpen([](const QString&) { return true; });
+        tk::testing::RouteTextTo({});
     }
 };
 

@@ -12,6 +12,19 @@
 
 namespace tk {
 
+namespace {
+
+std::function<void(const testing::DrawnText&)>& TextRecorder() {
+    static std::function<void(const testing::DrawnText&)> recorder;
+    return recorder;
+}
+
+}  // namespace
+
+void testing::RouteTextTo(std::function<void(const DrawnText&)> recorder) {
+    TextRecorder() = std::move(recorder);
+}
+
 QRgb ToQRgb(Color c) {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
 }
@@ -311,6 +324,11 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const QFontMetrics& metrics = Metrics();
     if (!transparentText_)
         FillClipped(x, y, x + metrics.horizontalAdvance(text), y + metrics.height(), brush_);
+    if (const auto& recorder = TextRecorder()) {
+        recorder({this, x, y, text, fontName_, fontSize_, fontColor_});
+        Changed();
+        return;
+    }
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::Antialiasing, false);

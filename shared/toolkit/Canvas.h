@@ -164,4 +164,25 @@ private:
 // A pixel size for a point size at 96 dpi, rounded as the original platform did.
 int PointsToPixels(int points);
 
+namespace testing {
+
+// A text a canvas was asked to draw, with its top-left corner.
+struct DrawnText {
+    const Canvas* canvas;
+    int x;
+    int y;
+    QString text;
+    QString fontName;
+    int fontSize;  // points
+    Color color;
+};
+
+// While a recorder is set, every canvas hands its texts to it instead of
+// rasterising their glyphs; an opaque text's box is still filled. Tests of
+// whole pictures use it so that their pixels do not depend on the font
+// engine, and check the texts by their words and place instead. An empty
+// recorder draws the glyphs again.
+void RouteTextTo(std::function<void(const DrawnText&)> recorder);
+
+}  // namespace testing
 }  // namespace tk

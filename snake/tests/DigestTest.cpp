@@ -3,11 +3,18 @@
 // digests.txt. A drawing change that moves a single pixel anywhere shows up
 // as the first step whose digest differs.
 //
-// Layout of digests.txt: one 16-digit hex digest a line; the runs of the
-// seeds in Seeds, one after the other, each StepsPerSeed lines long, line
-// k of a run being the board after step k (counted from 0). A digest is a
-// 64-bit FNV-1a taken a value at a time over the canvas's width, its height
-// and then every pixel's 24-bit colour, row by row (tk::testing::CanvasDigest).
+// The texts ("failed!", the status line) are routed to a recorder instead of
+// being rasterised, so that the pictures hold whichever font engine draws
+// the glyphs; what is written where is checked from the recorder.
+//
+// Layout of digests.txt: one step a line, two 16-digit hex digests apart by
+// a space; the runs of the seeds in Seeds, one after the other, each
+// StepsPerSeed lines long, line k of a run being the board after step k
+// (counted from 0). The first digest is a 64-bit FNV-1a taken a value at a
+// time over the canvas's width, its height and then every pixel's 24-bit
+// colour, row by row (tk::testing::CanvasDigest); the second one of the texts
+// drawn during the step, each with its corner, words, face, size and colour
+// (tk::testing::TextsDigest).
 //
 // To record the digests of this build instead of checking them, run the test
 // with SNAKE_RECORD_DIGESTS set to the file to write; it is then skipped.
@@ -276,21 +283,27 @@ private:
 
 TEST(SnakeDigest, EveryStepOfLongSeededGamesDrawsTheRecordedBoard) {
     const QString recordTo = qEnvironmentVariable("SNAKE_RECORD_DIGESTS");
-    const std::vector<std::string> expected = tk::testing::ReadDigests(SNAKE_DIGESTS);
+    const std::vector<tk::testing::StepDigest> expected = tk::testing::ReadDigests(SNAKE_DIGESTS);
     if (recordTo.isEmpty()) {
         ASSERT_EQ(expected.size(), std::size(Seeds) * StepsPerSeed) << "digests in " << SNAKE_DIGESTS;
     }
 
-    std::vector<std::string> digests;
+    tk::testing::TextRecorder texts;
+    std::vector<tk::testing::StepDigest> digests;
     Reached reached;
     for (const std::uint64_t seed : Seeds) {
         Player player(seed, reached);
         for (int step = 0; step < StepsPerSeed; ++step) {
             const std::string what = player.Step();
-            digests.push_back(tk::testing::CanvasDigest(player.Board()));
+            const std::vector<tk::testing::DrawnText> drawn = texts.Take(player.Board());
+            digests.push_back({tk::testing::CanvasDigest(player.Board()), tk::testing::TextsDigest(drawn)});
             if (recordTo.isEmpty()) {
-                ASSERT_EQ(digests.back(), expected[digests.size() - 1])
+                const tk::testing::StepDigest& wanted = expected[digests.size() - 1];
+                ASSERT_EQ(digests.back().board, wanted.board)
                     << "seed " << seed << ", step " << step << " (" << what << ") draws another board";
+                ASSERT_EQ(digests.back().texts, wanted.texts)
+                    << "seed " << seed << ", step " << step << " (" << what
+                    << ") writes other texts:" << tk::testing::Describe(drawn);
             }
         }
     }

@@ -6,10 +6,12 @@
 // as the first step whose picture differs.
 //
 // digests.txt: for each seed of kSeeds in that order, kSteps lines, line n
-// the digest after step n of that seed's game (step 0 is the first Start).
-// A digest is tk::testing::CanvasDigest of the board's canvas.
-// The pictures include the score text, so they hold for the fonts the
-// project's set-up installs.
+// the digests after step n of that seed's game (step 0 is the first Start):
+// tk::testing::CanvasDigest of the board's canvas and, after a space,
+// tk::testing::TextsDigest of the texts drawn on it during the step. The
+// texts ("Fail!", the score) are routed to a recorder instead of being
+// rasterised, so that the pictures hold whichever font engine draws the
+// glyphs; the texts are checked by their words, place, face, size and colour.
 //
 // To record the digests again, run with STACKFALL_RECORD_DIGESTS=<file>; the
 // test writes the file and is skipped. Record only when the picture is meant
@@ -218,12 +220,13 @@ private:
 
 TEST(Digests, EveryStepOfLongSeededGamesShowsTheRecordedPicture) {
     const char* recordTo = std::getenv("STACKFALL_RECORD_DIGESTS");
-    const std::vector<std::string> expected =
-        recordTo ? std::vector<std::string>{} : tk::testing::ReadDigests(STACKFALL_DIGESTS);
+    const std::vector<tk::testing::StepDigest> expected =
+        recordTo ? std::vector<tk::testing::StepDigest>{} : tk::testing::ReadDigests(STACKFALL_DIGESTS);
     if (!recordTo) {
         ASSERT_EQ(expected.size(), std::size(kSeeds) * kSteps) << "digests.txt does not match the seeds and steps";
     }
-    std::vector<std::string> recorded;
+    tk::testing::TextRecorder texts;
+    std::vector<tk::testing::StepDigest> recorded;
     std::set<std::string> commandsUsed;
     std::size_t line = 0;
     for (const std::uint64_t seed : kSeeds) {
@@ -232,11 +235,17 @@ TEST(Digests, EveryStepOfLongSeededGamesShowsTheRecordedPicture) {
         for (int step = 0; step < kSteps; ++step, ++line) {
             const std::string what = player.Step();
             player.Note();
-            const std::string digest = tk::testing::CanvasDigest(player.Board());
-            if (recordTo)
+            const std::vector<tk::testing::DrawnText> drawn = texts.Take(player.Board());
+            const tk::testing::StepDigest digest{tk::testing::CanvasDigest(player.Board()),
+                                                 tk::testing::TextsDigest(drawn)};
+            if (recordTo) {
                 recorded.push_back(digest);
-            else
-                ASSERT_EQ(digest, expected[line]) << "the picture differs first after step " << step << ": " << what;
+            } else {
+                ASSERT_EQ(digest.board, expected[line].board)
+                    << "the picture differs first after step " << step << ": " << what;
+                ASSERT_EQ(digest.texts, expected[line].texts) << "the texts differ first after step " << step << ": "
+                                                              << what << "; drawn:" << tk::testing::Describe(drawn);
+            }
         }
         // The games went through what the pictures are to cover.
         EXPECT_GE(player.failures, 2);
