@@ -160,7 +160,8 @@ private:
             key = others[Pick(8)];
         else
             key = Qt::Key(Qt::Key_Space + Pick(95));  // printable characters
-        const QString text = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde ? QString(QChar(key)) : QString();
+        const QString text =
+            key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde ? QString(QChar(static_cast<char16_t>(key))) : QString();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(form_.get(), &press);

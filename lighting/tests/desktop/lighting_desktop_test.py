@@ -5,6 +5,7 @@ import unittest
 
 sys.path.insert(0, sys.argv.pop(2))
 import desktop  # noqa: E402
+import pyatspi  # noqa: E402
 
 PROGRAM = sys.argv.pop(1)
 
@@ -51,7 +52,7 @@ class LightingOnTheDesktop(unittest.TestCase):
 
     def panels(self):
         found = {}
-        for button in desktop.find_all(self.window, role="push button"):
+        for button in desktop.find_all(self.window, role=pyatspi.ROLE_PUSH_BUTTON):
             if button.name.startswith("Panel "):
                 found[int(button.name.split()[1].rstrip(","))] = button
         return found
@@ -74,10 +75,11 @@ class LightingOnTheDesktop(unittest.TestCase):
             desktop.do_action(panels[n], "Press")
         box = desktop.wait_until(
             lambda: next((w for w in self.program.windows() if desktop.find_all(w, name="You win!")
-                          or "You win!" in [desktop.text_of(a) for a in desktop.find_all(w, role="label")]),
+                          or "You win!" in [desktop.text_of(a)
+                                            for a in desktop.find_all(w, role=pyatspi.ROLE_LABEL)]),
                          None), what="the win message")
         self.assertEqual(self.black(), set(range(1, 26)))
-        desktop.do_action(desktop.find(box, role="push button", name="OK"), "Press")
+        desktop.do_action(desktop.find(box, role=pyatspi.ROLE_PUSH_BUTTON, name="OK"), "Press")
         desktop.wait_until(lambda: box not in self.program.windows() or
                            "showing" not in desktop.states(box), what="the message to close")
 

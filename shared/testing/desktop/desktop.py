@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from playing import Started, wait_until  # noqa: E402
+from playing import Started, send_keys, wait_until  # noqa: E402
 
 import pyatspi
 
@@ -57,8 +57,13 @@ def descendants(accessible):
 
 
 def find_all(root, role=None, name=None):
+    """The controls below root of a role (pyatspi.ROLE_...) and name. Roles are
+    compared as AT-SPI's numbers: their names are wording that one release of
+    the accessibility library changes ("push button" became "button")."""
+    if isinstance(role, str):
+        raise TypeError(f"a role is one of pyatspi's ROLE_ values, not the name {role!r}")
     return [a for a in descendants(root)
-            if (role is None or a.getRoleName() == role) and (name is None or a.name == name)]
+            if (role is None or a.getRole() == role) and (name is None or a.name == name)]
 
 
 def find(root, role=None, name=None):
@@ -97,7 +102,7 @@ def click(x, y):
 
 def key(*names):
     """Types keys as a player does, to the window that has the focus."""
-    subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
+    send_keys(*names, delay=30)
     time.sleep(0.2)
 
 
@@ -173,7 +178,7 @@ def settled_frame_geometry(window, quiet=0.5, timeout=10):
 
 def labels_of(window):
     """The texts of the labels in a window, in the order a screen reader finds them."""
-    return [text_of(a) for a in find_all(window, role="label")]
+    return [text_of(a) for a in find_all(window, role=pyatspi.ROLE_LABEL)]
 
 
 def open_window(program, condition, what="the window"):
@@ -197,7 +202,7 @@ def message_box(program, text):
 
 def close_box(program, box, button="OK"):
     """Presses a box's button through the screen reader and waits until it has gone."""
-    do_action(find(box, role="push button", name=button), "Press")
+    do_action(find(box, role=pyatspi.ROLE_PUSH_BUTTON, name=button), "Press")
 
     def gone():
         try:
@@ -242,8 +247,9 @@ class PumpedProgram(Program):
         if self.process.poll() is None:
             for window in subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
                                          capture_output=True, text=True).stdout.split():
-                subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"],
-                               capture_output=True)
+                if subprocess.run(["xdotool", "windowactivate", "--sync", window],
+                                  capture_output=True).returncode == 0:
+                    send_keys("alt+F4")
             try:
                 self.process.wait(5)
             except subprocess.TimeoutExpired:
@@ -326,7 +332,8 @@ def screenshot_of(accessible):
     return Screenshot(*extents(accessible))
 
 
-MENU_ENTRIES = ("menu item", "menu", "check menu item", "radio menu item")
+MENU_ENTRIES = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_CHECK_MENU_ITEM,
+                pyatspi.ROLE_RADIO_MENU_ITEM)
 
 
 def showing_menu(program, items, what="the menu"):
@@ -334,10 +341,10 @@ def showing_menu(program, items, what="the menu"):
     this order (separators left out)."""
     def find():
         for window in program.windows():
-            for menu in find_all(window, role="popup menu"):
+            for menu in find_all(window, role=pyatspi.ROLE_POPUP_MENU):
                 try:
                     if "showing" in states(menu) and \
-                            [a.name for a in menu if a is not None and a.getRoleName() in MENU_ENTRIES] == items:
+                            [a.name for a in menu if a is not None and a.getRole() in MENU_ENTRIES] == items:
                         return menu
                 except Exception:
                     # A menu that closes while it is being read.

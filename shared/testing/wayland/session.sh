@@ -16,4 +16,9 @@ unset DISPLAY WAYLAND_DISPLAY
 # see this session's runtime folder, or they fall back to one that every
 # session on the machine shares.
 dbus-update-activation-environment XDG_RUNTIME_DIR
+# The test reads the programs over AT-SPI on the accessibility bus. libatspi
+# also asks each program for a connection of its own (GetApplicationBusAddress),
+# which Qt does not offer; Qt 6.11 says so on the program's standard error,
+# which the tier holds empty. libatspi 2.62 leaves the question out when told.
+export ATSPI_DISABLE_P2P=1
 "$@"

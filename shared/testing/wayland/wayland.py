@@ -7,6 +7,7 @@ The compositor draws into one window of the X server, which covers the
 server's screen from its top-left corner, so a point of the compositor's
 output is the same point of the X screen: xdotool types and clicks there and
 the compositor passes it on as Wayland input."""
+import collections
 import os
 import re
 import shutil
@@ -16,32 +17,39 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from playing import Started, wait_until  # noqa: E402
+from playing import Started, send_keys, wait_until  # noqa: E402
 
 SOCKET = "games-wayland"
 OUTPUT = (1024, 768)
-# Qt 6.4's own title bar ("bradient"): its margins, and where its buttons sit,
-# counted from the surface's right edge and top.
-MARGIN_LEFT, MARGIN_TOP = 3, 30
-BUTTON_CENTRE_Y = 15
-CLOSE_X, MAXIMISE_X, MINIMISE_X = 17, 40, 63
 
 
 class View:
-    """A surface as the compositor shows it."""
+    """A surface as the compositor shows it: where it is, and inside it the
+    part the client paints as opaque, which for Qt's windows is the window
+    without its own title bar and border."""
 
-    def __init__(self, header, position):
+    def __init__(self, header):
         self.header = header
         found = re.search(r"role ([^,]+), PID (\d+)", header)
         self.role = found.group(1) if found else ""
         self.pid = int(found.group(2)) if found else 0
-        found = re.search(r"top-level window '(.*)' of (\S+?),", header)
+        # weston 10 and 14: "top-level window 'Slider' of org.example.games.Slider, 0x5562...)";
+        # weston 16: "'top-level window 'Slider' of org.example.games.Slider')".
+        found = re.search(r"top-level window '(.*)' of ([^\s,']+)", header)
         self.title, self.app_id = (found.group(1), found.group(2)) if found else (None, None)
-        self.left, self.top, self.right, self.bottom = position
+        self.left = self.top = self.right = self.bottom = None
+        self.client = None
 
     @property
     def size(self):
         return (self.right - self.left, self.bottom - self.top)
+
+    def inside(self):
+        """left, top, right, bottom of what the window shows inside Qt's title
+        bar and border, as the compositor has the client's opaque region."""
+        if self.client is None:
+            raise AssertionError(f"the compositor has no opaque region for {self!r}")
+        return self.client
 
     def __repr__(self):
         return f"View({self.role!r}, {self.title!r}, {self.app_id!r}, {self.left},{self.top}-{self.right},{self.bottom})"
@@ -50,18 +58,78 @@ class View:
 def parse_scene_graph(text):
     """The views of the shell's layers, top first, that show a client's surface."""
     views = []
-    header = None
+    view = None
     for line in text.splitlines():
         stripped = line.strip()
+        numbers = [int(n) for n in re.findall(r"-?\d+", stripped)][:4]
         if stripped.startswith("View "):
-            header = stripped
-        elif header and stripped.startswith("position:"):
-            numbers = [int(n) for n in re.findall(r"-?\d+", stripped)]
-            view = View(header, numbers[:4])
+            view = View(stripped)
             if view.pid and view.role.startswith("xdg_"):
                 views.append(view)
-            header = None
-    return views
+        elif view is None:
+            continue
+        elif stripped.startswith("position:") and view.left is None and len(numbers) == 4:
+            view.left, view.top, view.right, view.bottom = numbers
+        elif stripped.startswith("[opaque:") and view.client is None and len(numbers) == 4:
+            view.client = tuple(numbers)
+        elif stripped == "[fully opaque]" and view.left is not None:
+            view.client = (view.left, view.top, view.right, view.bottom)
+    return [v for v in views if v.left is not None]
+
+
+def compositor_ready(text):
+    """Whether the compositor shows its desktop and takes input: the shell's
+    background is up, and no fade surface covers the output. weston 14 and
+    later answer while they still fade in from black for most of a second,
+    and the fade surface over everything takes the pointer's clicks."""
+    return "background for output" in text and "fade surface" not in text
+
+
+def _title_bar_marks(pixels, width, height):
+    """The marks drawn on a title bar, right to left, each as the set of its
+    pixels (x, y): the pixels that stand out from the bar's own colour, split
+    where columns without any lie between them."""
+    def at(x, y):
+        i = (y * width + x) * 3
+        return pixels[i:i + 3]
+    background = collections.Counter(at(x, y) for y in range(height) for x in range(width)).most_common(1)[0][0]
+    marked = {(x, y) for y in range(height) for x in range(width)
+              if sum(abs(a - b) for a, b in zip(at(x, y), background)) > 60}
+    columns = sorted({x for x, _ in marked}, reverse=True)
+    marks, current, last = [], [], None
+    for x in columns:
+        # Strokes of one sign may leave a column or two blank between them.
+        if last is not None and last - x > 3:
+            marks.append(current)
+            current = []
+        current.append(x)
+        last = x
+    if current:
+        marks.append(current)
+    return [{(x, y) for x, y in marked if x in columns_of_mark} for columns_of_mark in map(set, marks)]
+
+
+def _shape(mark):
+    """What a title-bar mark draws: "close" (a cross, marked where its
+    diagonals meet), "maximise" (a hollow box), "minimise" (a flat bar),
+    or None."""
+    xs, ys = [x for x, _ in mark], [y for _, y in mark]
+    left, right, top, bottom = min(xs), max(xs), min(ys), max(ys)
+    width, height = right - left + 1, bottom - top + 1
+    if width >= 5 and height <= 3:
+        return "minimise"
+    if width < 5 or height < 5:
+        return None
+    middle = ((left + right) // 2, (top + bottom) // 2)
+    edges = [(x, top) for x in range(left, right + 1)] + [(x, bottom) for x in range(left, right + 1)] + \
+            [(left, y) for y in range(top, bottom + 1)] + [(right, y) for y in range(top, bottom + 1)]
+    if all(p in mark for p in edges) and middle not in mark:
+        return "maximise"
+    near = lambda x, y: any((x + dx, y + dy) in mark for dx in (-1, 0, 1) for dy in (-1, 0, 1))  # noqa: E731
+    if near(*middle) and all(near(x, y) for x in (left, right) for y in (top, bottom)) and \
+            not near((left + right) // 2, top) and not near(left, (top + bottom) // 2):
+        return "close"
+    return None
 
 
 class Session:
@@ -103,8 +171,9 @@ class Session:
         def ready():
             if weston.poll() is not None:
                 raise AssertionError("weston did not start:\n" + open(self.weston_log).read())
-            return self._scene_graph_text(check=False) is not None
-        wait_until(ready, timeout=20, step=0.2, what="weston to start")
+            text = self._scene_graph_text(check=False)
+            return text is not None and compositor_ready(text)
+        wait_until(ready, timeout=20, step=0.1, what="weston to start and show its desktop")
         # The first motion the X back end sees is taken as relative: one to
         # the corner first, so that every later one lands where it is sent.
         self.xdotool("mousemove", "0", "0")
@@ -154,7 +223,7 @@ class Session:
         time.sleep(0.3)
 
     def key(self, *names):
-        self.xdotool("key", "--delay", "40", *names)
+        send_keys(*names, env=self.x_env, delay=40)
         time.sleep(0.3)
 
     def pixels(self, left, top, right, bottom):
@@ -168,11 +237,45 @@ class Session:
 
     def client_pixels(self, view):
         """What a window shows inside Qt's title bar and border."""
-        return self.pixels(view.left + MARGIN_LEFT, view.top + MARGIN_TOP, view.right - MARGIN_LEFT,
-                           view.bottom - MARGIN_LEFT)
+        return self.pixels(*view.inside())
 
-    def title_button(self, view, offset):
-        return (view.right - offset, view.top + BUTTON_CENTRE_Y)
+    def title_bar(self, view):
+        """left, top, right, bottom of Qt's own title bar of a window: above
+        what the window shows, inside its side borders."""
+        left, top, right, _ = view.inside()
+        return (left, view.top, right, top)
+
+    def title_buttons(self, view):
+        """Where the buttons of Qt's title bar of a window are, as a player
+        finds them: by what the bar shows, not by one Qt release's offsets.
+        From the right end of the bar: close, then maximise and minimise
+        where the window has them. A dict from those names to points."""
+        left, top, right, bottom = self.title_bar(view)
+        # The pointer off the buttons, since the compositor draws it into the picture.
+        self.xdotool("mousemove", "--sync", str(left + 1), str(bottom - 2))
+        time.sleep(0.2)
+        # The middle half of the bar: its rounded corners show the desktop behind.
+        band_top, band_bottom = top + (bottom - top) // 4, bottom - (bottom - top) // 4
+        marks = _title_bar_marks(self.pixels(left, band_top, right, band_bottom), right - left,
+                                 band_bottom - band_top)
+        buttons = {}
+        for name, mark in zip(("close", "maximise", "minimise"), marks):
+            if _shape(mark) != name:
+                break
+            xs = [x for x, _ in mark]
+            buttons[name] = (left + (min(xs) + max(xs)) // 2, (top + bottom) // 2)
+        if "close" not in buttons:
+            raise AssertionError(f"no close button on the title bar of {view!r}: its marks from the right are "
+                                 + ", ".join(f"{_shape(m)} {min(x for x, _ in m)}-{max(x for x, _ in m)}"
+                                             for m in marks[:4]))
+        return buttons
+
+    def title_button(self, view, name):
+        """The middle of one button of a window's title bar (see title_buttons)."""
+        buttons = self.title_buttons(view)
+        if name not in buttons:
+            raise AssertionError(f"no {name} button on the title bar of {view!r}, only {sorted(buttons)}")
+        return buttons[name]
 
 
 class Program(Started):

@@ -5,6 +5,7 @@ import unittest
 
 sys.path.insert(0, sys.argv.pop(1))
 import desktop  # noqa: E402
+import pyatspi  # noqa: E402
 
 PROGRAMS = dict(arg.split("=", 1) for arg in sys.argv[1:])
 del sys.argv[1:]
@@ -35,7 +36,8 @@ class CentredWindows(unittest.TestCase):
             self.main_window_title(program)
             # Clicked as a player does: the dialog is modal, so an accessible
             # action would wait for it to close.
-            x, y, width, height = desktop.extents(desktop.find(program.app, role="menu item", name="About"))
+            about = desktop.find(program.app, role=pyatspi.ROLE_MENU_ITEM, name="About")
+            x, y, width, height = desktop.extents(about)
             desktop.click(x + width // 2, y + height // 2)
             program.window("About")
             self.assert_centred("About")

@@ -15,7 +15,9 @@ PROGRAM = sys.argv.pop(1)
 sys.path.insert(0, sys.argv.pop(1))
 sys.path.insert(0, sys.argv.pop(1))
 import desktop  # noqa: E402
+import pyatspi  # noqa: E402
 import wayland  # noqa: E402
+from playing import lighting_solution  # noqa: E402
 
 # Title of the main window, the menus that open a submenu, the About entry.
 PROGRAMS = {
@@ -33,31 +35,6 @@ CLOSES = 8
 
 def distinct_colours(pixels):
     return len({pixels[i:i + 3] for i in range(0, len(pixels), 3)})
-
-
-def lighting_solution():
-    """The panels (1 to 25) whose clicks turn every panel from white to black:
-    the first row's clicks are tried, and every later row clicks under each
-    panel the row above left white."""
-    for first in range(32):
-        black = [[False] * 5 for _ in range(5)]
-        presses = []
-
-        def press(row, col):
-            presses.append(row * 5 + col + 1)
-            for r, c in ((row, col), (row - 1, col), (row + 1, col), (row, col - 1), (row, col + 1)):
-                if 0 <= r < 5 and 0 <= c < 5:
-                    black[r][c] = not black[r][c]
-        for col in range(5):
-            if first >> col & 1:
-                press(0, col)
-        for row in range(1, 5):
-            for col in range(5):
-                if not black[row - 1][col]:
-                    press(row, col)
-        if all(all(row) for row in black):
-            return presses
-    raise AssertionError("no solution")
 
 
 class OnWayland(unittest.TestCase):
@@ -95,11 +72,11 @@ class OnWayland(unittest.TestCase):
         Wayland client knows no place on the screen: a screen reader has its
         controls where they are in the window, which the view places."""
         x, y, width, height = desktop.extents(control)
-        self.session.click(view.left + wayland.MARGIN_LEFT + x + width // 2,
-                           view.top + wayland.MARGIN_TOP + y + height // 2)
+        left, top, _, _ = view.inside()
+        self.session.click(left + x + width // 2, top + y + height // 2)
 
     def close_main_window(self, program, view):
-        self.session.click(*self.session.title_button(view, wayland.CLOSE_X))
+        self.session.click(*self.session.title_button(view, "close"))
         if EXE == "Tallycard":
             # The close question, answered from the keyboard: OK is its default.
             wayland.wait_until(lambda: any(v.title == "Question" for v in self.session.views(program.pid)),
@@ -110,11 +87,12 @@ class OnWayland(unittest.TestCase):
         """Maximises the window with Qt's title bar, clicks into it, and
         checks that it is back at its own size and the program alive."""
         view = program.toplevel(title)
-        self.session.click(*self.session.title_button(view, wayland.MAXIMISE_X))
+        self.session.click(*self.session.title_button(view, "maximise"))
         time.sleep(0.5)
         # A click into the window makes it commit again: a client that kept
         # its size in the maximised state is cut off by then.
-        self.session.click(view.left + wayland.MARGIN_LEFT + 2, view.top + wayland.MARGIN_TOP + 2)
+        left, top, _, _ = view.inside()
+        self.session.click(left + 2, top + 2)
         after = wayland.wait_until(lambda: next((v for v in self.session.views(program.pid) if v.title == title
                                                  and v.size == view.size), None),
                                    what=f"{title!r} back at its own size")
@@ -126,7 +104,7 @@ class OnWayland(unittest.TestCase):
         self.assertEqual(view.app_id, f"org.example.games.{EXE}")
         self.assertGreater(distinct_colours(self.session.client_pixels(view)), 2, "the window painted")
         window = self.accessible_window(program, TITLE)
-        bar = desktop.find(window, role="menu bar")
+        bar = desktop.find(window, role=pyatspi.ROLE_MENU_BAR)
 
         with self.subTest("menus"):
             for name in SUBMENUS:
@@ -142,7 +120,8 @@ class OnWayland(unittest.TestCase):
             # it is clicked, and it repaints for that: its controls, not its
             # pixels, show whether the click reached it.
             def controls():
-                return [(a.name, desktop.states(a)) for a in desktop.find_all(window, role="push button")]
+                return [(a.name, desktop.states(a))
+                        for a in desktop.find_all(window, role=pyatspi.ROLE_PUSH_BUTTON)]
             under = controls()
             # Lighting's first panel, or a place in the others' windows.
             self.session.click(view.left + 40, view.top + 90)
@@ -150,13 +129,14 @@ class OnWayland(unittest.TestCase):
             self.assertEqual(controls(), under, "the window under the box took the click")
             program.toplevel(ABOUT_TITLE)
             about = self.title_buttons_leave_it_alive(program, ABOUT_TITLE)
-            self.session.click(*self.session.title_button(about, wayland.CLOSE_X))
+            self.session.click(*self.session.title_button(about, "close"))
             program.gone(ABOUT_TITLE)
 
         with self.subTest("play"):
             # The keyboard back to the main window, as a player gives it:
             # a click on its title bar.
-            self.session.click(view.left + 60, view.top + wayland.BUTTON_CENTRE_Y)
+            left, top, _, bottom = self.session.title_bar(view)
+            self.session.click(left + 57, (top + bottom) // 2)
             getattr(self, "play_" + EXE)(program, view, window)
 
         with self.subTest("maximise the main window"):
@@ -191,7 +171,7 @@ class OnWayland(unittest.TestCase):
         wayland.wait_until(lambda: self.session.client_pixels(program.toplevel(TITLE)) != solved, timeout=30,
                            what="the first replay step")
         # The compositor may have put it over the main window's title bar.
-        self.session.click(*self.session.title_button(program.toplevel("Solving..."), wayland.CLOSE_X))
+        self.session.click(*self.session.title_button(program.toplevel("Solving..."), "close"))
         program.gone("Solving...")
         self.assertTrue(program.alive())
 
@@ -203,14 +183,15 @@ class OnWayland(unittest.TestCase):
         self.session.key("F1")
         self.title_buttons_leave_it_alive(program, "Rules of the game")
         rules = program.toplevel("Rules of the game")
-        self.session.click(*self.session.title_button(rules, wayland.CLOSE_X))
+        self.session.click(*self.session.title_button(rules, "close"))
         program.gone("Rules of the game")
-        self.click_control(view, desktop.find(window, role="push button", name="Start Game"))
-        wayland.wait_until(lambda: "Face-down card" not in [c.name for c in desktop.find_all(window, role="image")],
+        self.click_control(view, desktop.find(window, role=pyatspi.ROLE_PUSH_BUTTON, name="Start Game"))
+        wayland.wait_until(lambda: "Face-down card" not in
+                           [c.name for c in desktop.find_all(window, role=pyatspi.ROLE_IMAGE)],
                            what="the cards to be dealt")
-        self.click_control(view, desktop.find(window, role="text"))
+        self.click_control(view, desktop.find(window, role=pyatspi.ROLE_TEXT))
         self.session.key("1", "plus", "2")
-        self.click_control(view, desktop.find(window, role="push button", name="Calculate"))
+        self.click_control(view, desktop.find(window, role=pyatspi.ROLE_PUSH_BUTTON, name="Calculate"))
         # The numbers typed are not the dealt cards (or make 3): a verdict either way.
         box = wayland.wait_until(lambda: next((v for v in self.session.views(program.pid)
                                                if v.role == "xdg_toplevel" and v.title != TITLE), None),
@@ -219,7 +200,8 @@ class OnWayland(unittest.TestCase):
         program.gone(box.title)
 
     def play_Lighting(self, program, view, window):
-        panels = {int(b.name.split()[1].rstrip(",")): b for b in desktop.find_all(window, role="push button")
+        panels = {int(b.name.split()[1].rstrip(",")): b
+                  for b in desktop.find_all(window, role=pyatspi.ROLE_PUSH_BUTTON)
                   if b.name.startswith("Panel ")}
         for n in lighting_solution():
             was = "checked" in desktop.states(panels[n])
@@ -234,7 +216,7 @@ class OnWayland(unittest.TestCase):
 
     def test_minimising_leaves_it_alive(self):
         program, view = self.start()
-        self.session.click(*self.session.title_button(view, wayland.MINIMISE_X))
+        self.session.click(*self.session.title_button(view, "minimise"))
         time.sleep(1)
         self.assertTrue(program.alive(), program.stderr())
         self.assertEqual(program.stderr(), "")

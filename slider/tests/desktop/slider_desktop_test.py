@@ -9,6 +9,7 @@ import unittest
 
 sys.path.insert(0, sys.argv.pop(2))
 import desktop  # noqa: E402
+import pyatspi  # noqa: E402
 
 PROGRAM = sys.argv.pop(1)
 
@@ -67,7 +68,7 @@ class SliderOnTheDesktop(unittest.TestCase):
     def tiles(self):
         """The tile buttons by cell, as a screen reader finds them (their place is in their description)."""
         found = {}
-        for button in desktop.find_all(self.puzzle, role="push button"):
+        for button in desktop.find_all(self.puzzle, role=pyatspi.ROLE_PUSH_BUTTON):
             place = button.description.split(";")[0].split()
             if place[:1] == ["Row"]:
                 found[(int(place[1].rstrip(",")) - 1) * 3 + int(place[3]) - 1] = button
@@ -83,7 +84,7 @@ class SliderOnTheDesktop(unittest.TestCase):
         return tuple(cells)
 
     def status(self):
-        return desktop.text_of(desktop.find(self.puzzle, role="label"))
+        return desktop.text_of(desktop.find(self.puzzle, role=pyatspi.ROLE_LABEL))
 
     def wait_for_status(self, text):
         desktop.wait_until(lambda: self.status() == text, what=f"the status {text!r} (it reads {self.status()!r})")
@@ -117,7 +118,7 @@ class SliderOnTheDesktop(unittest.TestCase):
         return self.program.window("Solving...")
 
     def progress_button(self):
-        return desktop.find(self.progress_window(), role="push button")
+        return desktop.find(self.progress_window(), role=pyatspi.ROLE_PUSH_BUTTON)
 
     def hidden(self, window):
         try:
@@ -131,7 +132,7 @@ class SliderOnTheDesktop(unittest.TestCase):
         desktop.key("alt+F4")
 
     def menu_command(self, name):
-        return desktop.find(self.puzzle, role="menu item", name=name)
+        return desktop.find(self.puzzle, role=pyatspi.ROLE_MENU_ITEM, name=name)
 
     def test_progress_window_lands_beside_the_puzzle_at_its_first_show(self):
         puzzle = desktop.settled_frame_geometry(desktop.x_window("Slider"))
@@ -145,9 +146,15 @@ class SliderOnTheDesktop(unittest.TestCase):
         desktop.wait_until(lambda: not desktop.subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Solving\\.\\.\\.$"], capture_output=True).stdout,
             what="the progress window to hide")
-        desktop.subprocess.run(["xdotool", "windowmove", "--sync", desktop.x_window("Slider"), "100", "200"],
-                               check=True)
-        puzzle = desktop.settled_frame_geometry(desktop.x_window("Slider"))
+        # The puzzle's own placement watch may still be running on a busy
+        # machine and put it back once, as it would a player's early move:
+        # the player moves it again.
+        for _ in range(3):
+            desktop.subprocess.run(["xdotool", "windowmove", "--sync", desktop.x_window("Slider"), "100", "200"],
+                                   check=True)
+            puzzle = desktop.settled_frame_geometry(desktop.x_window("Slider"))
+            if puzzle[0] < 226:
+                break
         self.assertLess(puzzle[0], 226)
         desktop.key("ctrl+n", "ctrl+m")
         frame = desktop.settled_frame_geometry(desktop.x_window("Solving..."))
@@ -225,7 +232,7 @@ class SliderOnTheDesktop(unittest.TestCase):
         self.assertIn("enabled", desktop.states(self.menu_command("Next Move")))
 
     def test_a_game_through_the_screen_reader_alone(self):
-        buttons = desktop.find_all(self.puzzle, role="push button")
+        buttons = desktop.find_all(self.puzzle, role=pyatspi.ROLE_PUSH_BUTTON)
         tiles = [b for b in buttons if "showing" in desktop.states(b)]
         self.assertEqual(sorted(b.name for b in tiles), [f"Tile {v}" for v in range(1, 9)])
         for tile in tiles:
@@ -238,7 +245,7 @@ class SliderOnTheDesktop(unittest.TestCase):
         presses = self.presses_to(GOAL)
         for count, cell in enumerate(presses, 1):
             self.press([cell])
-            blank = [b for b in desktop.find_all(self.puzzle, role="push button")
+            blank = [b for b in desktop.find_all(self.puzzle, role=pyatspi.ROLE_PUSH_BUTTON)
                      if "showing" not in desktop.states(b)]
             self.assertEqual(len(blank), 1)
             self.assertFalse(blank[0].name.startswith("Tile"), blank[0].name)

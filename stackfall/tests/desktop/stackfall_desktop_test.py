@@ -7,6 +7,7 @@ import unittest
 
 sys.path.insert(0, sys.argv.pop(2))
 import desktop  # noqa: E402
+import pyatspi  # noqa: E402
 
 PROGRAM = sys.argv.pop(1)
 TITLE = "Stackfall (Simple version of Stackfall)"
@@ -40,7 +41,7 @@ class StackfallOnTheDesktop(unittest.TestCase):
         return after
 
     def test_menus_read_as_they_show(self):
-        bar = desktop.find(self.window, role="menu bar")
+        bar = desktop.find(self.window, role=pyatspi.ROLE_MENU_BAR)
         self.assertEqual([item.name for item in bar], ["Game", "Set up", "About", "Exit"])
         desktop.key("alt+s")
         desktop.showing_menu(self.program, ["Deceleration 100ms", "Speed 100ms", "Normal speed (500ms)",

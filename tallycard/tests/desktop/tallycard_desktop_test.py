@@ -33,7 +33,7 @@ class TallycardOnTheDesktop(unittest.TestCase):
     def cards(self):
         """The cards left to right, as a screen reader finds them."""
         found = {}
-        for card in desktop.find_all(self.table, role="image"):
+        for card in desktop.find_all(self.table, role=pyatspi.ROLE_IMAGE):
             place = card.description.split(",")[0]
             if place.startswith("Card ") and place.endswith(" from the left"):
                 found[int(place.split()[1])] = card
@@ -47,7 +47,7 @@ class TallycardOnTheDesktop(unittest.TestCase):
         return "Face-down card" not in self.card_names()
 
     def box(self):
-        return desktop.find(self.table, role="text")
+        return desktop.find(self.table, role=pyatspi.ROLE_TEXT)
 
     def test_main_menu_keys_work_from_the_rules_window(self):
         self.assertEqual(self.card_names(), ["Face-down card"] * 4)
@@ -61,7 +61,7 @@ class TallycardOnTheDesktop(unittest.TestCase):
     def test_enter_presses_the_focused_button(self):
         desktop.key("F2")
         desktop.wait_until(self.dealt, what="the cards to be dealt")
-        calculate = desktop.find(self.table, role="push button", name="Calculate")
+        calculate = desktop.find(self.table, role=pyatspi.ROLE_PUSH_BUTTON, name="Calculate")
         for _ in range(8):
             if "focused" in desktop.states(calculate):
                 break
@@ -100,7 +100,7 @@ class TallycardOnTheDesktop(unittest.TestCase):
                          [box.name])
         self.assertEqual(box.name, "Enter mathematical expression:")
 
-        caption = desktop.find(self.table, role="label", name="Use time(s):")
+        caption = desktop.find(self.table, role=pyatspi.ROLE_LABEL, name="Use time(s):")
         counters = desktop.relation_targets(caption, pyatspi.RELATION_LABEL_FOR)
         self.assertEqual(len(counters), 1)
         counter = counters[0]
@@ -120,7 +120,7 @@ class TallycardOnTheDesktop(unittest.TestCase):
         self.assertGreaterEqual(int(desktop.text_of(counter)), 1)
 
     def test_a_game_through_the_screen_reader_alone(self):
-        desktop.do_action(desktop.find(self.table, role="push button", name="Start Game"), "Press")
+        desktop.do_action(desktop.find(self.table, role=pyatspi.ROLE_PUSH_BUTTON, name="Start Game"), "Press")
         desktop.wait_until(self.dealt, what="the cards to be dealt")
         values = [RANKS[name.split()[0]] for name in self.card_names()]
         expression = "+".join(str(v) for v in values)
@@ -129,7 +129,7 @@ class TallycardOnTheDesktop(unittest.TestCase):
         desktop.wait_until(lambda: desktop.text_of(box) == expression, what="the expression in the box")
 
         # The press answers while the verdict is still open.
-        desktop.do_action(desktop.find(self.table, role="push button", name="Calculate"), "Press")
+        desktop.do_action(desktop.find(self.table, role=pyatspi.ROLE_PUSH_BUTTON, name="Calculate"), "Press")
         total = sum(values)
         verdict = "Success!" if total == 24 else f"The expression you entered the calculation results{total}!"
         desktop.close_box(self.program, desktop.message_box(self.program, verdict))
