@@ -20,7 +20,8 @@ play=(
 # Testing: GoogleTest, Google Benchmark, clang with libFuzzer and the format
 # checker, a private X server with a window manager and an accessibility bus
 # for the desktop tests, the screen reader with its speech service for the
-# screen-reader tests, a Wayland compositor for the Wayland tests, the validators of the installed files and of the
+# screen-reader tests, the Wayland compositors of the Wayland tests (weston,
+# GNOME Shell's mutter, KDE's KWin with its Breeze frames), the validators of the installed files and of the
 # package, valgrind for the instruction counts of the benchmarks, and
 # debootstrap and iproute2 for the runs on a fresh Debian of another release. The format
 # checker is one major version on every release, since another formats some
@@ -33,7 +34,7 @@ check=(
   xvfb xauth imagemagick x11-utils x11-xserver-utils xdotool openbox x11-xkb-utils
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
   orca speech-dispatcher
-  weston
+  weston gnome-shell kwin-wayland kwin-style-breeze python3-dbus gir1.2-gdkpixbuf-2.0
   desktop-file-utils appstream dpkg-dev file lintian man-db
   valgrind
 )

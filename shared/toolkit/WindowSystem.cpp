@@ -110,14 +110,28 @@ protected:
         if (event->type() == QEvent::WindowStateChange && window_ && window_->windowHandle() &&
             (window_->windowHandle()->windowStates() & kCompositorSized))
             Lift();
-        if (event->type() == QEvent::Resize && lifted_)
+        if (event->type() == QEvent::Resize)
             // Not inside the resize: the platform window is still applying
             // the compositor's configuration.
-            QTimer::singleShot(0, this, [this] { Settle(); });
+            QTimer::singleShot(0, this, [this] { lifted_ ? Settle() : KeepOwnSize(); });
         return false;
     }
 
 private:
+    // A compositor that leaves the title bar to Qt may size the window by
+    // the limits Qt gave before it knew of that bar, which takes the bar out
+    // of the window's own client area and cuts off its bottom. Outside the
+    // maximised and full-screen states a compositor's size is a suggestion
+    // only, and the window takes its own size again.
+    void KeepOwnSize() {
+        if (!window_ || !window_->windowHandle() || !IsFixedSize(window_))
+            return;
+        if (window_->windowHandle()->windowStates() & (kCompositorSized | Qt::WindowMinimized))
+            return;
+        if (window_->size() != window_->minimumSize())
+            window_->resize(window_->minimumSize());
+    }
+
     void Lift() {
         if (lifted_ || !window_ || !IsFixedSize(window_))
             return;
@@ -168,6 +182,21 @@ protected:
 private:
     static constexpr const char* kGuarded = "tkFixedSizeGuard";
 };
+
+// mutter takes the text input from a popup menu only after the program has
+// destroyed the menu's surface, so the leave event names a surface that is
+// no longer there, and Qt's text-input-v3 support, which compares it with
+// the surface it had focused, warns on standard error every time a menu
+// closes. Qt drops its focus all the same; the warning alone is held back,
+// every other message goes on as before.
+QtMessageHandler passOnMessage = nullptr;
+
+void DropLeaveFromGoneSurface(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && context.category && qstrcmp(context.category, "qt.qpa.wayland.textinput") == 0 &&
+        message.contains(QLatin1String("leave event for surface 0x0")))
+        return;
+    passOnMessage(type, context, message);
+}
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && QT_CONFIG(opengl)
 // Qt 6.4 on Wayland starts the GL driver only to learn whether it may draw
@@ -222,6 +251,7 @@ void InstallWindowSystem(QApplication& app) {
     if (!OnWayland())
         return;
     app.installEventFilter(new WindowWatch(&app));
+    passOnMessage = qInstallMessageHandler(DropLeaveFromGoneSurface);
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0) && QT_CONFIG(opengl)
     KeepGlDriverLoaded();
 #endif
