@@ -1,9 +1,11 @@
 #include "progress.h"
 
+#include "Accessibility.h"
 #include "Fonts.h"
 #include "Placement.h"
 #include "Resources.h"
 #include "Widgets.h"
+#include "WindowSystem.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -95,6 +98,9 @@ TForm2::TForm2(QWidget* mainForm)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    // While a screen reader listens, the window was described as it was
+    // built, as a plain pane (Orca 48 then does not announce it).
+    tk::ForgetEarlyAccessibleInterface(this);
     FormCreate();
 }
 
@@ -156,11 +162,27 @@ void TForm2::ShowSearching(std::function<void(QObject* sender)> onBreak, bool ap
     if (!appear)
         return;
     // It takes the keyboard, so that Esc presses its button at once; the
-    // menu shortcuts reach the puzzle from here too.
+    // menu shortcuts reach the puzzle from here too. Under X11 it does so a
+    // tenth of a second after it shows, longer than a screen reader takes
+    // to handle a key and too short for a player to notice: Orca 48,
+    // handling the key that opened it, reads a window already active by
+    // then and cuts that reading off with its echo of the key, while a
+    // window that becomes active after the key is read whole, as a dialog.
+    // Under Wayland the compositor decides when a window takes the keys.
+    const bool takeKeyboardLater = !tk::OnWayland();
+    setAttribute(Qt::WA_ShowWithoutActivating, takeKeyboardLater);
     show();
     raise();
     cancelButton_->setFocus(Qt::ActiveWindowFocusReason);
-    activateWindow();
+    if (!takeKeyboardLater) {
+        activateWindow();
+        return;
+    }
+    constexpr int afterTheKeyMs = 100;
+    QTimer::singleShot(afterTheKeyMs, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
 }
 
 void TForm2::ShowProgress(int expanded, int waiting) {

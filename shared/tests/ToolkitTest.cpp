@@ -10,6 +10,7 @@
 #include "ModalProbe.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -226,6 +227,42 @@ TEST(Dialogs, ABoxIsWideEnoughForItsCaption) {
     // The title bar's icon and buttons take about this much beside the caption.
     constexpr int titleBarButtons = 120;
     EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + titleBarButtons);
+}
+
+// A screen reader reads a box by its name and the labels its name does not
+// hold; Orca 48 and newer skip labels of fewer than three words, so the name
+// holds the caption and the text, whatever the text's length, while what the
+// box shows stays as it was.
+TEST(Dialogs, ABoxIsNamedByItsCaptionAndItsTextWhateverItsLength) {
+    tk::testing::AnswerMessageBoxes(nullptr);
+    struct Case {
+        const char* caption;
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Lighting", "You win!", "Lighting. You win!"},
+        {"系统提示", "请输入合法字符!", "系统提示. 请输入合法字符!"},
+        {"Rules", "Line one\rline two", "Rules. Line one\nline two"},
+        {"", "No caption", "No caption"},
+    };
+    for (const Case& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        QString name, title, shown;
+        const bool seen = tk::testing::ProbeModalDialog<QMessageBox>(
+            [&] { tk::MessageBox(nullptr, QString::fromUtf8(c.text), caption, tk::MsgIcon::None, tk::MsgButtons::Ok); },
+            [&](QMessageBox& box) {
+                name = QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name);
+                title = box.windowTitle();
+                shown = box.text();
+                return true;
+            },
+            [](QMessageBox& box) { box.accept(); });
+        ASSERT_TRUE(seen) << c.text;
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_EQ(title, caption) << "the title bar shows the caption alone";
+        EXPECT_EQ(shown, QString::fromUtf8(c.text).replace(QChar('\r'), QChar('\n')));
+    }
 }
 
 TEST(Dialogs, ShellOpensAreRecordedAndTheirOutcomeReported) {

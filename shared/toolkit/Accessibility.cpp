@@ -2,22 +2,95 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
+#include <QApplication>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 
+// Qt 6.8 and newer hand news to the screen reader as an announcement, which
+// Orca speaks as its bare text.
+//
 // Qt 6.4 has no announcement of its own on Linux, and Orca 43 speaks no
 // name or description change of Qt's widgets (the event carries the object,
-// not the new text). What Orca does speak at once, wherever the focus is, is
-// a notification that shows; and one inside a status bar it speaks as its
-// bare name, without the words "notification" or "status bar". So the news
-// becomes the name of a notification, held by a status bar of no size, which
-// is reported as shown.
+// not the new text). What Orca 43 does speak at once, wherever the focus is,
+// is a notification that shows; and one inside a status bar it speaks as its
+// bare name, without the words "notification" or "status bar". So there the
+// news becomes the name of a notification, held by a status bar of no size,
+// which is reported as shown. (Orca 48 says "notification" before each one,
+// which is why newer Qt does without.)
 
 namespace tk::detail {
+
+// Each announcement cuts off the speech before it, so the pieces of one pass
+// of the event loop go out as one, after the pass: after the focus speech of
+// the same key, too.
+class PendingNews {
+public:
+    // Returns whether this is the first piece of the pass.
+    bool Add(const QString& text) {
+        pending_ << text;
+        return pending_.size() == 1;
+    }
+
+    QString Take() {
+        QString news;
+        for (const QString& piece : std::as_const(pending_)) {
+            if (!news.isEmpty())
+                news += EndsSentence(news) ? QStringLiteral(" ") : QStringLiteral(". ");
+            news += piece;
+        }
+        pending_.clear();
+        return news;
+    }
+
+private:
+    static bool EndsSentence(const QString& text) {
+        const QChar last = text.back();
+        return last == u'.' || last == u'!' || last == u'?' || last == u':';
+    }
+
+    QStringList pending_;
+};
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+class Announcer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QStringLiteral("announcer"));
+    }
+
+    void Add(const QString& text) {
+        if (pending_.Add(text))
+            QTimer::singleShot(0, this, [this] { Say(); });
+    }
+
+private:
+    void Say() {
+        const QString news = pending_.Take();
+        if (news.isEmpty() || !QAccessible::isActive())
+            return;
+        // Orca drops an event that follows one of its kind from the same
+        // program within a tenth of a second, unless it comes from the focus
+        // or from a main window; the news is the same from any of them.
+        QWidget* source = QApplication::focusWidget();
+        if (!source) {
+            source = window_;
+            while (source->parentWidget()) source = source->parentWidget()->window();
+        }
+        QAccessibleAnnouncementEvent said(source, news);
+        QAccessible::updateAccessibility(&said);
+    }
+
+    QWidget* window_;
+    PendingNews pending_;
+};
+
+#else
 
 // A few notes in turn, so that the screen reader, which reads a note's name
 // only when it comes to the event, never finds one already renamed by the
@@ -31,15 +104,7 @@ public:
     explicit AnnouncementNote(QWidget* bar) : QWidget(bar) {
         setFixedSize(0, 0);
         setFocusPolicy(Qt::NoFocus);
-        ForgetInterfaceMadeTooEarly(this);
-    }
-
-    // A widget made while a screen reader listens is described before its
-    // own class exists, as a plain widget; dropping that description lets the
-    // next look-up find the role the class asks for.
-    static void ForgetInterfaceMadeTooEarly(QWidget* widget) {
-        if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(widget))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+        ForgetEarlyAccessibleInterface(this);
     }
 };
 
@@ -51,26 +116,19 @@ public:
         setObjectName(QStringLiteral("announcer"));
         setFixedSize(0, 0);
         setFocusPolicy(Qt::NoFocus);
-        AnnouncementNote::ForgetInterfaceMadeTooEarly(this);
+        ForgetEarlyAccessibleInterface(this);
         for (auto& note : notes_) note = new AnnouncementNote(this);
         show();
     }
 
     void Add(const QString& text) {
-        if (pending_.isEmpty())
+        if (pending_.Add(text))
             QTimer::singleShot(0, this, [this] { Say(); });
-        pending_ << text;
     }
 
 private:
     void Say() {
-        QString news;
-        for (const QString& piece : std::as_const(pending_)) {
-            if (!news.isEmpty())
-                news += EndsSentence(news) ? QStringLiteral(" ") : QStringLiteral(". ");
-            news += piece;
-        }
-        pending_.clear();
+        const QString news = pending_.Take();
         if (news.isEmpty() || !QAccessible::isActive())
             return;
         AnnouncementNote* note = notes_[next_];
@@ -80,18 +138,16 @@ private:
         QAccessible::updateAccessibility(&shown);
     }
 
-    static bool EndsSentence(const QString& text) {
-        const QChar last = text.back();
-        return last == u'.' || last == u'!' || last == u'?' || last == u':';
-    }
-
     std::array<AnnouncementNote*, kNotes> notes_{};
     int next_ = 0;
-    QStringList pending_;
+    PendingNews pending_;
 };
+
+#endif
 
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 QAccessibleInterface* AnnouncerInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(AnnouncementBar::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
@@ -99,16 +155,25 @@ QAccessibleInterface* AnnouncerInterface(const QString& className, QObject* obje
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     return nullptr;
 }
+#endif
 
-AnnouncementBar* BarOf(QWidget* window) {
-    if (auto* found = window->findChild<AnnouncementBar*>(QString(), Qt::FindDirectChildrenOnly))
-        return found;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using WindowAnnouncer = Announcer;
+#else
+using WindowAnnouncer = AnnouncementBar;
+#endif
+
+WindowAnnouncer* AnnouncerOf(QWidget* window) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     static const bool installed = [] {
         QAccessible::installFactory(AnnouncerInterface);
         return true;
     }();
     Q_UNUSED(installed);
-    return new AnnouncementBar(window);
+#endif
+    if (auto* found = window->findChild<WindowAnnouncer*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new WindowAnnouncer(window);
 }
 
 }  // namespace
@@ -120,7 +185,12 @@ namespace tk {
 void Announce(QWidget* within, const QString& text) {
     if (!within || text.isEmpty() || !QAccessible::isActive())
         return;
-    detail::BarOf(within->window())->Add(text);
+    detail::AnnouncerOf(within->window())->Add(text);
+}
+
+void ForgetEarlyAccessibleInterface(QWidget* widget) {
+    if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
 }
 
 }  // namespace tk

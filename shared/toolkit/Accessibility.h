@@ -15,4 +15,11 @@ namespace tk {
 // earlier one. Does nothing where no screen reader listens.
 void Announce(QWidget* within, const QString& text);
 
+// A widget made while a screen reader listens is described as it is built,
+// before its own class exists: as a plain widget, whatever an accessibility
+// factory would make for its class. Called at the end of such a class's
+// constructor, this drops that description, so that the next look-up makes
+// the one the factory gives.
+void ForgetEarlyAccessibleInterface(QWidget* widget);
+
 }  // namespace tk

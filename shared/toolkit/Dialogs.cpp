@@ -92,14 +92,19 @@ int ShowForReal(QWidget* parent, const QString& text, const QString& caption, Ms
                       grid->columnCount());
     }
     // A box opened from the keys is read whole by the screen reader when it
-    // becomes the active window. One opened by a click is not: the reader
-    // handles the click only once the box is up, takes the box for the window
-    // it already knew, and reads just the focused button. So that box says
-    // its caption and text itself.
-    if (LastPressWasPointer()) {
-        const QString said = caption.isEmpty() ? shown : caption + QStringLiteral(". ") + shown;
+    // becomes the active window: its name, then the labels its name does not
+    // hold already. Orca 48 and newer skip labels of fewer than three words
+    // too ("You win!" has two, the Chinese warning one), so the box is named
+    // with its caption and its text, which every release then reads once;
+    // the title bar keeps the caption.
+    const QString said = caption.isEmpty() ? shown : caption + QStringLiteral(". ") + shown;
+    box.setAccessibleName(said);
+    // One opened by a click is not read: the reader handles the click only
+    // once the box is up, takes the box for the window it already knew, and
+    // reads just the focused button. So that box says its caption and text
+    // itself.
+    if (LastPressWasPointer())
         QTimer::singleShot(0, &box, [&box, said] { Announce(&box, said); });
-    }
     const int pressed = box.exec();
     for (const Choice& c : choices) {
         if (c.button == pressed)

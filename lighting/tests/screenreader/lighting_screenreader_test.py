@@ -33,7 +33,7 @@ class LightingHeard(unittest.TestCase):
         columns = (cell - 1) % 5 - (self.cell - 1) % 5
         keys = ["Down" if rows > 0 else "Up"] * abs(rows) + ["Right" if columns > 0 else "Left"] * abs(columns)
         for key in keys:
-            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+            sr.send_keys(key, clear_modifiers=True)
             time.sleep(0.1)
         self.cell = cell
 
@@ -83,8 +83,11 @@ class LightingHeard(unittest.TestCase):
             self.walk_to(cell)
             sr.heard_after("space", "panels black")
         self.walk_to(SOLUTION[-1])
-        heard = sr.heard_after("space", "You win!")
-        self.assertIn("25 of 25 panels black", heard)
+        # The box with its caption and the count, in either order: Orca 43
+        # says the news first, Orca 48 the box.
+        position = sr.press("space")
+        sr.wait_heard(position, sr.InOrder("Lighting", "You win!"), what="the win")
+        sr.wait_heard(position, "25 of 25 panels black", what="the win")
         sr.heard_after("Return", "Lighting Grid Game")
 
 

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from playing import Started  # noqa: E402
+from playing import Started, send_keys  # noqa: E402
 
 SPEECH_FILE = os.environ.get("GAMES_SPEECH_FILE", "")
 ORCA_LOG = os.environ.get("GAMES_ORCA_LOG", "")
@@ -25,10 +25,77 @@ def _normal(text):
     return re.sub(r"\s+", " ", text).strip()
 
 
-def _matches(expected, text):
+# The words Orca adds for a role. Releases say them differently ("Close push
+# button" on Orca 43, "Close button" on 48), and newer ones say some where
+# older ones did not ("notification" before news on Orca 48), so speech is
+# compared without them unless a check is about the role (see Role).
+ROLE_WORDS = ("button", "dialog", "alert", "notification")
+_ROLE = "(?:" + "|".join(ROLE_WORDS) + ")"
+
+
+def words(text):
+    """`text` as its words, the form in which speech is compared: lower case,
+    punctuation (also as Orca speaks an ellipsis, "dot dot dot") as spaces,
+    and every role one word ("push button" is "button")."""
+    text = re.sub(r"\bdot dot dot\b", " ", text.lower())
+    text = " ".join(re.findall(r"[^\W_]+", text))
+    return re.sub(r"\bpush button\b", "button", text)
+
+
+def _words_pattern(text):
+    """A pattern for the words of `text` other than role words, with any of
+    Orca's role words allowed between them."""
+    said = [word for word in words(text).split() if word not in ROLE_WORDS]
+    if not said:
+        raise ValueError(f"{text!r} has no words to listen for but Orca's role words")
+    return rf" (?:{_ROLE} )*".join(map(re.escape, said))
+
+
+class Role:
+    """`name` said as a `role` (one of ROLE_WORDS), the way Orca names a
+    focus or a window: its role word right after its name."""
+
+    def __init__(self, name, role):
+        if role not in ROLE_WORDS:
+            raise ValueError(f"unknown role {role!r}")
+        self.name, self.role = name, role
+
+    def pattern(self):
+        return f"{_words_pattern(self.name)} {self.role}"
+
+    def __repr__(self):
+        return f"{self.name!r} as {self.role}"
+
+
+class InOrder:
+    """Each of `parts` (texts or Roles) said after the one before."""
+
+    def __init__(self, *parts):
+        self.parts = parts
+
+    def pattern(self):
+        return r"\b.*\b".join(_pattern_of(part) for part in self.parts)
+
+    def __repr__(self):
+        return " then ".join(map(_describe, self.parts))
+
+
+def _pattern_of(expected):
+    return expected.pattern() if isinstance(expected, (Role, InOrder)) else _words_pattern(expected)
+
+
+def said(text, expected):
+    """Whether `expected` is in `text`: a compiled pattern searched in the
+    text as heard (for speech whose punctuation is the point, such as an
+    expression read back); a text, Role or InOrder compared by words (see
+    words()), whole words only, so "Score: 1" is not found in "Score: 12"."""
     if isinstance(expected, re.Pattern):
         return expected.search(text) is not None
-    return _normal(expected).lower() in text.lower()
+    return re.search(rf"(?<!\S){_pattern_of(expected)}(?!\S)", words(text)) is not None
+
+
+def _matches(expected, text):
+    return said(text, expected)
 
 
 def _describe(expected):
@@ -48,9 +115,8 @@ def heard_since(position):
 
 
 def wait_heard(position, expected, timeout=5.0, what=None):
-    """Waits until `expected` (a text, compared without case and spacing, or
-    a compiled pattern) is said after `position`; returns all said since then.
-    Fails with what was heard instead."""
+    """Waits until `expected` (see said()) is said after `position`; returns
+    all said since then. Fails with what was heard instead."""
     end = time.monotonic() + timeout
     while True:
         text = heard_since(position)
@@ -84,7 +150,7 @@ def press(keys):
     # done; half a second of silence keeps that speech before the mark.
     quiet(0.5)
     position = mark()
-    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
+    send_keys(keys, clear_modifiers=True)
     return position
 
 

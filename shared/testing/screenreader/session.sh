@@ -78,7 +78,12 @@ dbus-update-activation-environment XDG_RUNTIME_DIR DISPLAY XDG_CONFIG_HOME HOME
 # socket of this session only. Every utterance becomes a line (a long one may
 # be split at its sentences). The text is kept as Orca sends it: the server's
 # reading of punctuation aloud ("colon") is left out, so that tests compare
-# with the texts the programs give.
+# with the texts the programs give. Orca names the language after the locale
+# ("c" under C.UTF-8, "en-us" is looked up as "en"); text in a language the
+# module has no charset for reaches the file with "?" for every character
+# outside Latin-1. The charset is spelt "UTF8": given "utf-8" (in either
+# case), the module of Debian 13 garbles every single character it is sent
+# (a key's echo).
 export GAMES_SPEECH_FILE="$work/speech.txt"
 : > "$GAMES_SPEECH_FILE"
 cat > "$work/speechd/speechd.conf" << CONF
@@ -100,7 +105,8 @@ GenericMaxChunkLength 100000
 GenericDelimiters ""
 AddVoice "en" "male1" "capture"
 DefaultVoice "capture"
-GenericLanguage "en" "en" "utf-8"
+GenericLanguage "en" "en" "UTF8"
+GenericLanguage "c" "c" "UTF8"
 CONF
 export SPEECHD_ADDRESS="unix_socket:$work/speechd/speechd.sock"
 speech-dispatcher --run-single --config-dir "$work/speechd" --socket-path "$work/speechd/speechd.sock" \

@@ -15,15 +15,25 @@ class Announcements(unittest.TestCase):
         sr.require_screen_reader()
 
     def test_news_is_said_without_moving_the_focus(self):
-        with sr.Program(PROGRAM, "Go push button"):
-            heard = sr.heard_after("a", "Score: 1")
-            self.assertNotIn("notification", heard.lower())
-            self.assertNotIn("status bar", heard.lower())
-            sr.heard_after("a", "Score: 2")
-            # Both pieces of one pass in one utterance, in order.
-            sr.heard_after("b", re.compile(r"Score: 3\.? Fail!"))
+        with sr.Program(PROGRAM, sr.Role("Go", "button")):
+            # The window's first news too, which the screen reader was once
+            # given twice.
+            self.assert_heard_bare("a", "Score: 1")
+            # Both pieces of one pass together, in order.
+            self.assert_heard_bare("b", "Score: 2. Fail!")
             # Space still reaches the button: the focus never moved.
             sr.heard_after("space", "Went")
+
+    def assert_heard_bare(self, key, news):
+        """After `key`, `news` is heard once, as its text alone: neither as a
+        notification nor inside a status bar."""
+        position = sr.press(key)
+        sr.wait_heard(position, news, what=f"after {key}")
+        sr.quiet()
+        heard = sr.heard_since(position)
+        for role_words in ("notification", "status bar"):
+            self.assertNotIn(role_words, heard.lower())
+        self.assertEqual(len(re.findall(r"Score", heard)), 1, heard)
 
 
 if __name__ == "__main__":

@@ -38,10 +38,12 @@ class MenusAndAbout(unittest.TestCase):
             sr.not_heard_after("Right", MENU_ITEMS)
 
             heard = sr.heard_after("alt+a", "whereabouts of the box", timeout=8)
-            self.assertRegex(heard, re.compile(
-                r"About dialog.*Close push button.*Stackfall \(Simple version of Stackfall\).*"
-                r"\(Ver 2\.0\).*HomePage: https?://\S+.*Email: \S+@\S+.*Game Control:.*"
-                r"left, right key move around the box.*whereabouts of the box", re.S))
+            self.assertTrue(sr.said(heard, sr.InOrder(
+                sr.Role("About", "dialog"), sr.Role("Close", "button"), "Stackfall (Simple version of Stackfall)",
+                "(Ver 2.0)", "HomePage", "Email", "Game Control:", "left, right key move around the box",
+                "whereabouts of the box")), heard)
+            # The links as written, not only their words.
+            self.assertRegex(heard, r"HomePage: https?://\S+.*Email: \S+@\S+")
             sr.heard_after("Escape", GAME)
 
 

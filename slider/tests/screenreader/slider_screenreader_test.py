@@ -11,14 +11,17 @@ import screenreader as sr
 
 PROGRAM = sys.argv.pop(1)
 
-BOARD = re.compile(r"Row 1: ([\d, blank]+)\. Row 2: ([\d, blank]+)\. Row 3: ([\d, blank]+)\.")
+# Matched in the words heard (see sr.words).
+CELLS = r"((?:\d|blank) (?:\d|blank) (?:\d|blank))"
+BOARD = re.compile(rf"row 1 {CELLS} row 2 {CELLS} row 3 {CELLS}")
+FOCUSED_TILE = re.compile(r"\btile (\d) button\b")
 
 
 def board_heard(text):
-    found = BOARD.search(text)
+    found = BOARD.search(sr.words(text))
     if not found:
         raise AssertionError(f"no board in {text!r}")
-    return [0 if v.strip() == "blank" else int(v) for row in found.groups() for v in row.split(",")]
+    return [0 if v == "blank" else int(v) for row in found.groups() for v in row.split()]
 
 
 class SliderHeard(unittest.TestCase):
@@ -37,8 +40,8 @@ class SliderHeard(unittest.TestCase):
             # Tab through the tiles (named by their numbers) to one next to the blank.
             value = None
             for _ in range(9):
-                heard = sr.heard_after("Tab", "push button")
-                focused = re.search(r"Tile (\d) push button", heard)
+                heard = sr.heard_after("Tab", re.compile(r"Tile \d"))
+                focused = FOCUSED_TILE.search(sr.words(heard))
                 if focused and abs(board.index(int(focused.group(1))) - blank) in (1, 3):
                     cell = board.index(int(focused.group(1)))
                     if cell // 3 == blank // 3 or cell % 3 == blank % 3:
@@ -50,22 +53,23 @@ class SliderHeard(unittest.TestCase):
             # focus stays on that tile, so no other tile is heard.
             where = f"row {blank // 3 + 1}, column {blank % 3 + 1}"
             heard = sr.heard_after("space", "Move: 1")
-            self.assertIn(f"Tile {value} moved to {where}", heard)
-            others = [int(v) for v in re.findall(r"Tile (\d) push button", heard)]
+            self.assertTrue(sr.said(heard, f"Tile {value} moved to {where}"), heard)
+            others = [int(v) for v in FOCUSED_TILE.findall(sr.words(heard))]
             self.assertEqual(set(others) - {value}, set(), heard)
 
-            # Next Move: the progress window takes the keyboard and is heard,
-            # then its result, the solution and the first step.
-            heard = sr.heard_after("ctrl+m", re.compile(r"1/(\d+)"), timeout=15)
-            self.assertIn("Solving", heard)
-            self.assertIn("Solution found", heard)
-            self.assertIn("Moves evaluated", heard)
+            # Next Move: the progress window takes the keyboard and is heard
+            # as a dialog; its result, the solution and the first step are
+            # heard before or after it.
+            position = sr.press("ctrl+m")
+            sr.wait_heard(position, sr.Role("Solving...", "dialog"), timeout=15, what="the progress window")
+            heard = sr.wait_heard(position, re.compile(r"1/(\d+)"), timeout=15, what="the first step")
+            self.assertTrue(sr.said(heard, sr.InOrder("Moves evaluated", "Solution found")), heard)
             steps = int(re.search(r"1/(\d+)", heard).group(1))
             self.assertGreaterEqual(steps, 3)
             # A second Ctrl+M, typed in the progress window, is not lost.
             sr.heard_after("ctrl+m", f"2/{steps}", timeout=10)
             # Esc there closes it and gives the keyboard back to the puzzle ...
-            sr.heard_after("Escape", "Slider frame")
+            sr.heard_after("Escape", re.compile(r"\bTile \d"))
             # ... where Solve replays and Esc stops the replay.
             sr.heard_after("ctrl+s", f"3/{steps}", timeout=10)
             sr.press("Escape")

@@ -13,14 +13,15 @@ PROGRAM = sys.argv.pop(1)
 
 RANKS = {"Ace": 1, "Two": 2, "Three": 3, "Four": 4, "Five": 5, "Six": 6, "Seven": 7, "Eight": 8, "Nine": 9,
          "Ten": 10, "Jack": 1, "Queen": 1, "King": 1}
-DEALT = re.compile(r"Cards dealt: (\w+) of \w+, (\w+) of \w+, (\w+) of \w+, (\w+) of \w+\.")
+# Matched in the words heard (see sr.words).
+DEALT = re.compile(r"cards dealt (\w+) of \w+ (\w+) of \w+ (\w+) of \w+ (\w+) of \w+")
 
 
 def cards_heard(text):
-    found = DEALT.search(text)
+    found = DEALT.search(sr.words(text))
     if not found:
         raise AssertionError(f"no deal heard in {text!r}")
-    return [RANKS[rank] for rank in found.groups()]
+    return [RANKS[rank.capitalize()] for rank in found.groups()]
 
 
 def combine(a, b):
@@ -79,27 +80,33 @@ class TallycardHeard(unittest.TestCase):
                     break
             self.assertIsNotNone(expression, "twenty deals without a way to 24")
 
+            # A key the box refuses: its warning, one word to the screen
+            # reader, is heard whole with its caption, and OK goes back to the box.
+            sr.heard_after("a", sr.InOrder("系统提示", "请输入合法字符!"))
+            sr.heard_after("Return", "Enter mathematical expression")
+
             # The whole expression is read back, down to its last character,
             # with the box's caption.
             type_text(expression)
-            sr.heard_after("Tab", "Calculate push button")
+            sr.heard_after("Tab", sr.Role("Calculate", "button"))
             heard = sr.heard_after("shift+Tab", "Enter mathematical expression")
             self.assertRegex(heard, read_to_the_end(expression, "selected"))
             # Unselected, as the player reads the line back with the screen reader's key for it.
             sr.press("End")
-            heard = sr.heard_after("KP_Up", expression[:-1])
+            heard = sr.heard_after("KP_Up", re.compile(re.escape(expression[:-1])))
             self.assertRegex(heard, read_to_the_end(expression, "$"))
             # The counter, on demand: the screen reader's where-am-I.
-            sr.heard_after("KP_Enter", re.compile(r"Use time\(s\): \d+"))
+            heard = sr.heard_after("KP_Enter", "Use time(s):")
+            self.assertRegex(sr.words(heard), r"use time s \d+")
 
-            # Calculate: the verdict, and closing it deals anew.
-            sr.heard_after("Return", "Success!")
+            # Calculate: the verdict with its caption, and closing it deals anew.
+            sr.heard_after("Return", sr.InOrder("Correct", "Success!"))
             values = cards_heard(sr.heard_after("Return", "Cards dealt"))
             self.assertEqual(len(values), 4)
 
             # The Start Game button deals too.
             sr.heard_after("Tab", "Calculate")
-            sr.heard_after("Tab", "Start Game push button")
+            sr.heard_after("Tab", sr.Role("Start Game", "button"))
             cards_heard(sr.heard_after("space", "Cards dealt"))
 
 
