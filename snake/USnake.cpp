@@ -3,12 +3,19 @@
 #include "Keys.h"
 #include "Random.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // The light grey of the grid lines.
 constexpr tk::Color GridColor = 0xF0F0F0;
+
+// One move in each heading: left, up, right, down.
+constexpr std::int32_t StepX[] = {-1, 0, 1, 0};
+constexpr std::int32_t StepY[] = {0, -1, 0, 1};
 
 }  // namespace
 
@@ -59,6 +66,7 @@ void TSnakeList::Reset() {
     const std::int32_t foodX = tk::Random::Next(boardRight_ - boardLeft_) + boardLeft_;
     Cells.emplace_back(foodX, foodY, 5, 0);
     MoveSnake();
+    lastAhead_ = Ahead::Free;
 }
 
 void TSnakeList::MoveSnake() {
@@ -93,6 +101,7 @@ void TSnakeList::TurnByKey(std::uint16_t key) {
     if (head.Direction == (wanted + 2) % 4)
         return;
     head.Direction = wanted;
+    ReportAhead();
 }
 
 void TSnakeList::CheckCrash() {
@@ -149,7 +158,8 @@ void TSnakeList::TimerTick(tk::Timer* sender) {
     Q_UNUSED(sender);
     tk::UpdateScope repaint(*canvas_);
     Step();
-    if (Cells.front().X == Cells.back().X && Cells.front().Y == Cells.back().Y) {
+    const bool eaten = Cells.front().X == Cells.back().X && Cells.front().Y == Cells.back().Y;
+    if (eaten) {
         Grow();
         // Column before row here; Reset draws them the other way round.
         const std::int32_t foodX = tk::Random::Next(boardRight_ - boardLeft_) + boardLeft_;
@@ -165,6 +175,73 @@ void TSnakeList::TimerTick(tk::Timer* sender) {
             onFailed_();
     }
     DrawStatus();
+    if (eaten && onFood_)
+        onFood_();
+    if (crashCount_ == 0)
+        ReportAhead();
+}
+
+bool TSnakeList::BodyAt(std::int32_t x, std::int32_t y) const {
+    // The tail's cell is free by the next move; the cells before it are not.
+    for (int i = 1; i <= Count() - 3; ++i)
+        if (Cells[i].X == x && Cells[i].Y == y)
+            return true;
+    return false;
+}
+
+TSnakeList::Ahead TSnakeList::WhatIsAhead() const {
+    const TSnake& head = Cells[0];
+    const std::int32_t x = head.X + StepX[head.Direction % 4];
+    const std::int32_t y = head.Y + StepY[head.Direction % 4];
+    if (x < boardLeft_ || x >= boardRight_ || y < boardTop_ || y >= boardBottom_)
+        return Ahead::Wall;
+    return BodyAt(x, y) ? Ahead::Body : Ahead::Free;
+}
+
+int TSnakeList::FreeAhead() const {
+    const TSnake& head = Cells[0];
+    const std::int32_t dx = StepX[head.Direction % 4];
+    const std::int32_t dy = StepY[head.Direction % 4];
+    int free = 0;
+    for (std::int32_t x = head.X + dx, y = head.Y + dy;
+         x >= boardLeft_ && x < boardRight_ && y >= boardTop_ && y < boardBottom_ && !BodyAt(x, y); x += dx, y += dy)
+        ++free;
+    return free;
+}
+
+QString TSnakeList::FoodText() const {
+    const TSnake& head = Cells.front();
+    const TSnake& food = Cells.back();
+    const std::int32_t dx = food.X - head.X;
+    const std::int32_t dy = food.Y - head.Y;
+    QStringList parts;
+    if (dx != 0)
+        parts
+            << QStringLiteral("%1 %2").arg(std::abs(dx)).arg(dx < 0 ? QStringLiteral("left") : QStringLiteral("right"));
+    if (dy != 0)
+        parts << QStringLiteral("%1 %2").arg(std::abs(dy)).arg(dy < 0 ? QStringLiteral("up") : QStringLiteral("down"));
+    if (parts.isEmpty())
+        return QStringLiteral("food here");
+    return QStringLiteral("food ") + parts.join(QStringLiteral(", "));
+}
+
+QString TSnakeList::WhereText() const {
+    static const char* const headings[] = {"left", "up", "right", "down"};
+    const TSnake& head = Cells.front();
+    return QStringLiteral("column %1, row %2, heading %3; %4; %5 free ahead")
+        .arg(head.X - boardLeft_ + 1)
+        .arg(head.Y - boardTop_ + 1)
+        .arg(QLatin1String(headings[head.Direction % 4]))
+        .arg(FoodText())
+        .arg(FreeAhead());
+}
+
+void TSnakeList::ReportAhead() {
+    const Ahead ahead = WhatIsAhead();
+    const bool news = ahead != lastAhead_ && ahead != Ahead::Free;
+    lastAhead_ = ahead;
+    if (news && onDanger_)
+        onDanger_(ahead);
 }
 
 void TSnakeList::EraseCells() {

@@ -75,6 +75,23 @@ public:
     // screen reader that the game has ended.
     void SetOnFailed(std::function<void()> handler) { onFailed_ = std::move(handler); }
 
+    // What a player who cannot see the board is told, in the board's own
+    // terms: columns and rows count from 1 at its top-left cell.
+    enum class Ahead { Free, Wall, Body };
+    // What the head would run into at the next move.
+    Ahead WhatIsAhead() const;
+    // Cells the head can go on straight before the wall or its body.
+    int FreeAhead() const;
+    // "food 4 left, 2 down": where the food lies from the head.
+    QString FoodText() const;
+    // The head's column, row and heading, the food and the room ahead.
+    QString WhereText() const;
+    // Runs after a tick that placed a new food, once the status line is drawn.
+    void SetOnFood(std::function<void()> handler) { onFood_ = std::move(handler); }
+    // Runs when a move or a turn puts a wall or the body right ahead: the
+    // one moment a player must turn.
+    void SetOnDanger(std::function<void(Ahead)> handler) { onDanger_ = std::move(handler); }
+
 private:
     void CheckCrash();
     void MoveSnake();
@@ -86,6 +103,10 @@ private:
     void DrawCells();
     void DrawFailed();
     void DrawStatus();
+    // Tells the danger handler when what lies ahead has become a wall or the body.
+    void ReportAhead();
+    // Whether a body cell that will still be there after the next move holds (x, y).
+    bool BodyAt(std::int32_t x, std::int32_t y) const;
 
     std::vector<TSnake> Cells;
     tk::Picture sheet_;
@@ -107,4 +128,7 @@ private:
     QString statusText_;
     std::function<void()> onStatusChange_;
     std::function<void()> onFailed_;
+    std::function<void()> onFood_;
+    std::function<void(Ahead)> onDanger_;
+    Ahead lastAhead_ = Ahead::Free;
 };

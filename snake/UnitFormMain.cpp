@@ -159,10 +159,16 @@ void TFormMain::gamestart() {
     gameBoard_->SetCanvas(&boardCanvas_);
     gameBoard_->SetOnStatusChange([this] { ShowBoardText(); });
     gameBoard_->SetOnFailed([this] { tk::Announce(boardImage_, QStringLiteral("failed!")); });
+    gameBoard_->SetOnFood([this] { tk::Announce(boardImage_, gameBoard_->FoodText()); });
+    gameBoard_->SetOnDanger([this](TSnakeList::Ahead ahead) {
+        tk::Announce(boardImage_,
+                     ahead == TSnakeList::Ahead::Wall ? QStringLiteral("wall ahead") : QStringLiteral("body ahead"));
+    });
     promptSpoken_ = false;
     ShowBoardText();
     init();
     gameBoard_->Step();
+    tk::Announce(boardImage_, gameBoard_->FoodText());
     gameBoard_->SetRunning(true);
     gameBoard_->SetInterval(500);
     gameStarted_ = true;
@@ -226,11 +232,24 @@ void TFormMain::progexit() {
     close();
 }
 
+bool TFormMain::SayBoard(int key) {
+    // Keys the game gives no meaning: they only tell where things stand.
+    if (key != 'W' && key != 'F')
+        return false;
+    if (!HasGame())
+        tk::Announce(boardImage_, QStringLiteral("No game yet"));
+    else
+        tk::Announce(boardImage_, key == 'W' ? gameBoard_->WhereText() : gameBoard_->FoodText());
+    return true;
+}
+
 void TFormMain::FormKeyDown(int key) {
     if (key == tk::VK_RETURN) {
         TogglePause();
         return;
     }
+    if (SayBoard(key))
+        return;
     if (HasGame() && gameBoard_->CrashCount() == 0)
         gameBoard_->TurnByKey(static_cast<std::uint16_t>(key));
 }
@@ -254,8 +273,10 @@ void TFormMain::NPauseClick() {
 }
 
 void TFormMain::NResumeClick() {
-    if (HasGame())
-        gameBoard_->Reset();
+    if (!HasGame())
+        return;
+    gameBoard_->Reset();
+    tk::Announce(boardImage_, gameBoard_->FoodText());
 }
 
 void TFormMain::NStyle1Click(QAction* sender) {

@@ -32,6 +32,9 @@ private:
     // The board's accessible description is the status line drawn on it; a
     // new line is also spoken, since no one would hear it change otherwise.
     void ShowBoardText();
+    // W says where the head is, which way it goes, the food and the room
+    // ahead; F only the food. False for any other key.
+    bool SayBoard(int key);
     // Enter and Pause/Continue: the snake stops or goes on, and says which.
     void TogglePause();
     // Gives the window an outer size, title bar and borders included.

@@ -113,8 +113,11 @@ void TFormMain::gamestart() {
     // init draws the new score line at once.
     dispGroup_->SetOnScoreChange([this] { ShowBoardText(); });
     dispGroup_->SetOnFail([this] { tk::Announce(boardImage_, QStringLiteral("Fail!")); });
+    dispGroup_->SetOnLanding([this](int rows) { tk::Announce(boardImage_, dispGroup_->LandingText(rows)); });
+    dispGroup_->SetOnNewPiece([this] { tk::Announce(boardImage_, dispGroup_->ArrivalText()); });
     gameStarted_ = true;
     init();
+    tk::Announce(boardImage_, dispGroup_->PieceText());
 }
 
 void TFormMain::init() {
@@ -164,8 +167,10 @@ void TFormMain::StartClick() {
 }
 
 void TFormMain::ResumeClick() {
-    if (gameStarted_)
-        dispGroup_->Restart();
+    if (!gameStarted_)
+        return;
+    dispGroup_->Restart();
+    tk::Announce(boardImage_, dispGroup_->PieceText());
 }
 
 void TFormMain::PauseClick() {
@@ -203,12 +208,26 @@ void TFormMain::ExitClick() {
 }
 
 void TFormMain::FormKeyDown(int key) {
+    // P and H mean nothing to the game: they only tell where things stand.
+    if (key == 'P' || key == 'H') {
+        if (!gameStarted_)
+            tk::Announce(boardImage_, QStringLiteral("No game yet"));
+        else
+            tk::Announce(boardImage_, key == 'P' ? dispGroup_->PieceText() : dispGroup_->HeightsText());
+        return;
+    }
     if (!gameStarted_)
         return;
-    if (key == tk::VK_RETURN)
+    if (key == tk::VK_RETURN) {
         TogglePause();
-    else
-        dispGroup_->HandleKey(static_cast<std::uint16_t>(key));
+        return;
+    }
+    const bool falling = dispGroup_->Piece().Falling > 0;
+    dispGroup_->HandleKey(static_cast<std::uint16_t>(key));
+    // A move or turn is heard as where the piece now is, refused or not; a
+    // step down is not, as the ticks lower it all the time.
+    if (falling && (key == tk::VK_LEFT || key == tk::VK_RIGHT || key == tk::VK_UP || key == tk::VK_SPACE))
+        tk::Announce(boardImage_, dispGroup_->PieceText());
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {

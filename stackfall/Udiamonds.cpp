@@ -3,6 +3,10 @@
 #include "Keys.h"
 #include "Random.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 const std::array<TMatrix, 8> Shapes = {{
     {},
     {{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}},
@@ -197,12 +201,18 @@ void TDispGroup::Tick() {
     if (showGrid_)
         DrawGrid();
     DrawPiece();
+    const std::int32_t scoreBefore = score_;
     ClearFullRows();
+    if (piece_->Falling == 0 && onLanding_)
+        onLanding_((score_ - scoreBefore) / 15);
     DrawBoard(SettledTile);
     if (piece_->Falling == 0) {
         NewPiece();
-        if (piece_->Falling > 0)
+        if (piece_->Falling > 0) {
             DrawPiece();
+            if (onNewPiece_)
+                onNewPiece_();
+        }
     }
 }
 
@@ -246,6 +256,134 @@ void TDispGroup::SetShowGrid(bool value) {
         ClearInterior();
     DrawPiece();
     DrawBoard(SettledTile);
+}
+
+// ---------------------------------------------------------------------------
+// TDispGroup: in words
+
+namespace {
+
+// "column 8" or "columns 7 to 9".
+QString Span(const char* what, int from, int to) {
+    if (from == to)
+        return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(from);
+    return QStringLiteral("%1s %2 to %3").arg(QLatin1String(what)).arg(from).arg(to);
+}
+
+}  // namespace
+
+std::vector<int> TDispGroup::Heights() const {
+    std::vector<int> heights;
+    for (std::int32_t col = left_; col < right_; ++col) {
+        int height = 0;
+        for (std::int32_t row = top_; row < bottom_; ++row)
+            if (board_[row][col] != Cell::Empty) {
+                height = bottom_ - row;
+                break;
+            }
+        heights.push_back(height);
+    }
+    return heights;
+}
+
+QString TDispGroup::ShapeText() const {
+    const TMatrix& m = piece_->Cells;
+    const bool middleColumn = m[0][1] && m[1][1] && m[2][1];
+    const bool middleRow = m[1][0] && m[1][1] && m[1][2];
+    // The one cell off the line of three, for the shapes that have one.
+    int offRow = -1, offCol = -1;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (m[r][c] && !(middleColumn ? c == 1 : middleRow && r == 1)) {
+                offRow = r;
+                offCol = c;
+            }
+    const auto side = [](int index, const char* low, const char* high) {
+        return QLatin1String(index == 0 ? low : high);
+    };
+    const bool upright = m[0][0] + m[0][1] + m[0][2] > 0 && m[2][0] + m[2][1] + m[2][2] > 0;
+    switch (piece_->Kind) {
+        case 1: return upright ? QStringLiteral("bar upright") : QStringLiteral("bar lying");
+        case 2:
+        case 3: {
+            const QString name = piece_->Kind == 2 ? QStringLiteral("L") : QStringLiteral("J");
+            if (offRow < 0 || (!middleColumn && !middleRow))
+                return name;
+            if (middleColumn)
+                return QStringLiteral("%1 upright, foot at %2 %3")
+                    .arg(name, side(offRow, "top", "bottom"), side(offCol, "left", "right"));
+            return QStringLiteral("%1 lying, foot %2 at %3")
+                .arg(name, side(offRow, "up", "down"), side(offCol, "left", "right"));
+        }
+        case 4: {
+            if (offRow < 0)
+                return QStringLiteral("T");
+            const char* point = offRow == 0 ? "up" : offRow == 2 ? "down" : offCol == 0 ? "left" : "right";
+            return QStringLiteral("T pointing %1").arg(QLatin1String(point));
+        }
+        case 5: return upright ? QStringLiteral("S upright") : QStringLiteral("S lying");
+        case 6: return upright ? QStringLiteral("Z upright") : QStringLiteral("Z lying");
+        case SquareKind: return QStringLiteral("square");
+        default: return QStringLiteral("piece");
+    }
+}
+
+namespace {
+
+// The rows (top to bottom) and columns (left to right) of the box the cells
+// take; none when the box is empty.
+struct Extent {
+    int top = 3, bottom = -1, first = 3, last = -1;
+    explicit Extent(const TMatrix& cells) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (cells[r][c]) {
+                    top = std::min(top, r);
+                    bottom = std::max(bottom, r);
+                    first = std::min(first, c);
+                    last = std::max(last, c);
+                }
+    }
+    bool Empty() const { return last < 0; }
+};
+
+}  // namespace
+
+QString TDispGroup::ArrivalText() const {
+    const TDiamonds& p = *piece_;
+    const Extent e(p.Cells);
+    if (e.Empty())
+        return ShapeText();
+    return ShapeText() + QStringLiteral(", ") + Span("column", p.X + e.first - left_ + 1, p.X + e.last - left_ + 1);
+}
+
+QString TDispGroup::PieceText() const {
+    const TDiamonds& p = *piece_;
+    const Extent e(p.Cells);
+    if (e.Empty())
+        return ShapeText();
+    const int top = e.top, bottom = e.bottom;
+    std::int32_t landY = p.Y;
+    while (!Blocked(p.Cells, p.X, landY + 1)) ++landY;
+    // Rows are said from the floor up, so the lower row comes first.
+    const auto rows = [&](std::int32_t y) { return Span("row", bottom_ - (y + bottom), bottom_ - (y + top)); };
+    return QStringLiteral("%1, %2, lands on %3").arg(ArrivalText(), rows(p.Y), rows(landY));
+}
+
+QString TDispGroup::HeightsText() const {
+    QStringList heights;
+    for (const int height : Heights()) heights << QString::number(height);
+    return QStringLiteral("stack heights ") + heights.join(QStringLiteral(", "));
+}
+
+QString TDispGroup::LandingText(int rowsRemoved) const {
+    const std::vector<int> heights = Heights();
+    const int highest = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
+    QString text = QStringLiteral("landed");
+    if (rowsRemoved > 0)
+        text +=
+            rowsRemoved == 1 ? QStringLiteral(", 1 row removed") : QStringLiteral(", %1 rows removed").arg(rowsRemoved);
+    return text + QStringLiteral(", stack %1 high").arg(highest);
 }
 
 // ---------------------------------------------------------------------------

@@ -137,6 +137,27 @@ public:
     // reader that the game has ended.
     void SetOnFail(std::function<void()> handler) { onFail_ = std::move(handler); }
 
+    // What a player who cannot see the playfield is told. Columns count from
+    // 1 at the left wall, rows from 1 at the floor, as a player counts them.
+    // How high the stack stands in each column, left to right.
+    std::vector<int> Heights() const;
+    // The falling piece's shape and rotation in words: "T pointing up".
+    QString ShapeText() const;
+    // The shape, its columns and rows, and the rows it would land on.
+    QString PieceText() const;
+    // The shape and columns alone, as a new piece is told: short enough to
+    // be heard out between fast ticks.
+    QString ArrivalText() const;
+    // "stack heights 0, 0, 2, ...", every column left to right.
+    QString HeightsText() const;
+    // "landed, 1 row removed, stack 3 high".
+    QString LandingText(int rowsRemoved) const;
+    // Runs at the tick that settles a piece, with the rows it removed,
+    // before the score line is drawn.
+    void SetOnLanding(std::function<void(int)> handler) { onLanding_ = std::move(handler); }
+    // Runs when a tick brings a new piece that fits.
+    void SetOnNewPiece(std::function<void()> handler) { onNewPiece_ = std::move(handler); }
+
     // Pen colour of the grid lines.
     static constexpr tk::Color GridColor = 0x00FFF0F0;
 
@@ -175,4 +196,6 @@ private:
     QString scoreText_;
     std::function<void()> onScoreChange_;
     std::function<void()> onFail_;
+    std::function<void(int)> onLanding_;
+    std::function<void()> onNewPiece_;
 };
