@@ -99,6 +99,11 @@ class Session:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(self.runtime_folder.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={system_bus}",
                    GSETTINGS_BACKEND="memory", XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland")
+        # Where no GStreamer registry has been made yet (a new machine), the
+        # shell scans every GStreamer plugin for its sounds and screencasts,
+        # and while it scans it drops the test's first clicks. The tests use
+        # neither: the shell gets an empty registry of its own, never scanned.
+        env.update(GST_REGISTRY=self.runtime_folder.file("gstreamer-registry.bin"), GST_REGISTRY_UPDATE="no")
         self.log = self.runtime_folder.file("shell.log")
         with open(self.log, "w") as log:
             self.shell = self.processes.start(
