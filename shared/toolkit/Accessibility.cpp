@@ -28,12 +28,21 @@ namespace tk::detail {
 // the same key, too.
 class PendingNews {
 public:
-    // Returns whether this is the first piece of the pass.
-    bool Add(const QString& text) {
+    // The first piece of a pass has `say` called with the whole news after
+    // the pass, on `owner`'s thread, while a screen reader listens.
+    template <typename Say>
+    void Add(QObject* owner, const QString& text, Say say) {
         pending_ << text;
-        return pending_.size() == 1;
+        if (pending_.size() != 1)
+            return;
+        QTimer::singleShot(0, owner, [this, say] {
+            const QString news = Take();
+            if (!news.isEmpty() && QAccessible::isActive())
+                say(news);
+        });
     }
 
+private:
     QString Take() {
         QString news;
         for (const QString& piece : std::as_const(pending_)) {
@@ -45,7 +54,6 @@ public:
         return news;
     }
 
-private:
     static bool EndsSentence(const QString& text) {
         const QChar last = text.back();
         return last == u'.' || last == u'!' || last == u'?' || last == u':';
@@ -65,15 +73,11 @@ public:
     }
 
     void Add(const QString& text) {
-        if (pending_.Add(text))
-            QTimer::singleShot(0, this, [this] { Say(); });
+        pending_.Add(this, text, [this](const QString& news) { Say(news); });
     }
 
 private:
-    void Say() {
-        const QString news = pending_.Take();
-        if (news.isEmpty() || !QAccessible::isActive())
-            return;
+    void Say(const QString& news) {
         // Orca drops an event that follows one of its kind from the same
         // program within a tenth of a second, unless it comes from the focus
         // or from a main window; the news is the same from any of them.
@@ -122,15 +126,11 @@ public:
     }
 
     void Add(const QString& text) {
-        if (pending_.Add(text))
-            QTimer::singleShot(0, this, [this] { Say(); });
+        pending_.Add(this, text, [this](const QString& news) { Say(news); });
     }
 
 private:
-    void Say() {
-        const QString news = pending_.Take();
-        if (news.isEmpty() || !QAccessible::isActive())
-            return;
+    void Say(const QString& news) {
         AnnouncementNote* note = notes_[next_];
         next_ = (next_ + 1) % kNotes;
         note->setAccessibleName(news);
