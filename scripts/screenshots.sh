@@ -80,7 +80,7 @@ snake() {
   click "$w" 24 8 0.4; xdotool mousemove --window "$w" 46 50; sleep 0.4; click "$w" 178 110 1.0
   w=$(window_of "Greedy snake \\(Simple version\\)")
   xdotool windowactivate --sync "$w"
-  for key in Left Down Right; do sleep 1.6; xdotool key "$key"; done
+  for key in Left Down Right; do sleep 1.6; xvfb_key "$key"; done
   sleep 1.2
   shot snake.png "$w"
   kill $pid
@@ -91,7 +91,7 @@ slider() {
   local w; w=$(window_of "Slider")
   xdotool windowactivate --sync "$w"; sleep 0.3
   # Solution > Solve: the search with its progress window, then the replay.
-  xdotool key --window "$w" ctrl+s; sleep 4
+  xvfb_key --window "$w" ctrl+s; sleep 4
   local progress; progress=$(other_window "$w")
   shot slider.png "$w" ${progress:+"$progress"}
   kill $pid
@@ -107,8 +107,8 @@ stackfall() {
   xdotool windowactivate --sync "$w"
   local moves=("Left Left Left" "Right Right Right" "Up Left" "Up Right Right" "Left" "Up Up")
   for m in "${moves[@]}"; do
-    for key in $m; do xdotool key "$key"; sleep 0.1; done
-    for _ in $(seq 16); do xdotool key Down; sleep 0.05; done
+    for key in $m; do xvfb_key "$key"; sleep 0.1; done
+    for _ in $(seq 16); do xvfb_key Down; sleep 0.05; done
     sleep 0.6
   done
   sleep 0.4
@@ -120,10 +120,10 @@ tallycard() {
   "$bin/Tallycard" & local pid=$!
   local w; w=$(window_of "24 points card Game\\(Stand-alone\\)")
   xdotool windowactivate --sync "$w"; sleep 0.3
-  xdotool key --window "$w" F2; sleep 1.2
+  xvfb_key --window "$w" F2; sleep 1.2
   click "$w" 300 280
   xdotool type --delay 60 "1+2+3+4"; sleep 0.3
-  xdotool key Return; sleep 0.8
+  xvfb_key Return; sleep 0.8
   local box; box=$(other_window "$w")
   shot tallycard.png "$w" ${box:+"$box"}
   kill $pid

@@ -37,6 +37,8 @@ xvfb_start "$work"
 keys=(Left Right Up Down Left Right Up Down space Return Escape Tab
   1 2 3 4 5 6 7 8 9 0 plus minus asterisk slash parenleft parenright a x
   F1 F2 ctrl+n ctrl+m ctrl+s alt+g alt+s BackSpace Delete)
+# Sent by key code, read once from this server's keyboard.
+mapfile -t key_codes < <(xvfb_key_codes "${keys[@]}")
 
 # One random event against whatever window has the focus: a key, or a click
 # inside that window (never on the frame, so the storm does not close or
@@ -44,7 +46,7 @@ keys=(Left Right Up Down Left Right Up Down space Return Escape Tab
 storm_event() {
   local window geometry width height x y
   if ((RANDOM % 3)); then
-    xdotool key --clearmodifiers "${keys[RANDOM % ${#keys[@]}]}" 2> /dev/null || true
+    xdotool key --clearmodifiers "${key_codes[RANDOM % ${#key_codes[@]}]}" 2> /dev/null || true
     return
   fi
   window=$(xdotool getwindowfocus 2> /dev/null) || return 0
@@ -64,13 +66,13 @@ close_program() {
   local pid="$1" main="$2" i
   for i in $(seq 20); do
     kill -0 "$pid" 2> /dev/null || return 0
-    xdotool key Escape 2> /dev/null || true
+    xvfb_key Escape 2> /dev/null || true
     sleep 0.2
     xdotool windowactivate --sync "$main" 2> /dev/null || true
-    xdotool key alt+F4 2> /dev/null || true
+    xvfb_key alt+F4 2> /dev/null || true
     sleep 0.5
     kill -0 "$pid" 2> /dev/null || return 0
-    xdotool key Return 2> /dev/null || true
+    xvfb_key Return 2> /dev/null || true
     sleep 0.5
   done
   return 1

@@ -61,3 +61,31 @@ xvfb_wait_window() {
   done
   return 1
 }
+
+# xvfb_key_codes <combination>...: each xdotool key combination ("F2",
+# "ctrl+s") as the codes of the keys that type it, one line each. xdotool
+# alone holds Alt for every function key with some keyboard data, so F2
+# would arrive as Alt+F2; key codes type no modifier but those named.
+xvfb_key_codes() {
+  python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import playing
+print("\n".join(playing.key_codes(c) for c in sys.argv[2:]))' \
+    "$(dirname "${BASH_SOURCE[0]}")/../shared/testing" "$@"
+}
+
+# xvfb_key [--window id] [--delay ms] [--clearmodifiers] <combination>...:
+# presses the keys as a player does, by their key codes.
+xvfb_key() {
+  local options=() codes
+  while [ $# -gt 0 ] && [ "${1#--}" != "$1" ]; do
+    if [ "$1" = --window ] || [ "$1" = --delay ]; then
+      options+=("$1" "$2")
+      shift
+    else
+      options+=("$1")
+    fi
+    shift
+  done
+  mapfile -t codes < <(xvfb_key_codes "$@")
+  [ ${#codes[@]} -eq $# ] || return 1
+  xdotool key "${options[@]}" "${codes[@]}"
+}
