@@ -149,6 +149,7 @@ TForm1::TForm1() {
         tile->setProperty("Tag", k);
         tile->setAutoDefault(false);
         connect(tile, &QPushButton::clicked, this, [this, tile] { TileClick(tile); });
+        tile->installEventFilter(this);
         tiles_[k] = tile;
     }
     for (int k = 0; k + 1 < 9; ++k) setTabOrder(tiles_[k], tiles_[k + 1]);
@@ -213,7 +214,10 @@ void TForm1::Announce(const QString& news) {
     // A window not yet shown has no player to tell.
     if (!isVisible())
         return;
-    tk::Announce(progressForm_ && progressForm_->isVisible() ? static_cast<QWidget*>(progressForm_) : this, news);
+    // Always from this window, even while the progress window has the keys:
+    // news from a dialog is read with the dialog's title and captions before
+    // it, and news kept there would be read again each time it shows.
+    tk::Announce(this, news);
 }
 
 void TForm1::ShowPosition(const TMove& position, THeard heard) {
@@ -414,6 +418,46 @@ void TForm1::AbandonSolver() {
     solver_->SetOnTerminate(nullptr);
     solver_->Terminate();
     solver_->WaitFor();
+}
+
+bool TForm1::FocusAcrossGrid(int cell, int key) {
+    int rowStep = 0;
+    int columnStep = 0;
+    switch (key) {
+        case Qt::Key_Left: columnStep = -1; break;
+        case Qt::Key_Right: columnStep = 1; break;
+        case Qt::Key_Up: rowStep = -1; break;
+        case Qt::Key_Down: rowStep = 1; break;
+        default: return false;
+    }
+    int row = cell / 3;
+    int column = cell % 3;
+    // The blank's button is hidden and takes no focus: the tile beyond it does.
+    for (;;) {
+        row += rowStep;
+        column += columnStep;
+        if (row < 0 || row > 2 || column < 0 || column > 2)
+            return true;
+        QPushButton* next = tiles_[row * 3 + column];
+        if (!next->isHidden()) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A button's arrows would walk the Tab order, which runs on from the end
+    // of one row to the start of the next; a player who hears the board by
+    // rows and columns expects to move across it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* tile = qobject_cast<QPushButton*>(watched);
+        if (tile && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            FocusAcrossGrid(tile->property("Tag").toInt(), key->key()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

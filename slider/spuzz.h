@@ -42,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The tiles' arrow keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the solver's completion does with the solution.
@@ -74,9 +76,13 @@ private:
     void SetStatus(const QString& text);
     // Has the screen reader say the status line as it now reads.
     void AnnounceStatus();
-    // Has the screen reader say news in the window the player is in: the
-    // progress window while it shows, else this one.
+    // Has the screen reader say news about the puzzle, also while the
+    // progress window has the keyboard.
     void Announce(const QString& news);
+    // An arrow key on the tile of `cell`: the focus goes to the next tile
+    // that way across the grid, over the blank, and stays at the edge.
+    // Returns whether the key was one of the arrows.
+    bool FocusAcrossGrid(int cell, int key);
     // Stops the current solver without its completion handler.
     void AbandonSolver();
 

@@ -32,6 +32,9 @@ constexpr std::int32_t BoardTop = 2;
 constexpr std::int32_t BoardRight = 39;
 constexpr std::int32_t BoardBottom = 29;
 
+// The model's crash count once "failed!" is drawn.
+constexpr std::int32_t FailedCrashCount = 5;
+
 }  // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -210,7 +213,16 @@ void TFormMain::TogglePause() {
     if (!HasGame())
         return;
     gameBoard_->SetRunning(!gameBoard_->Running());
-    tk::Announce(boardImage_, gameBoard_->Running() ? QStringLiteral("Continued") : QStringLiteral("Paused"));
+    // Once failed, the timer still turns on and off, but nothing moves again
+    // in this game: Resume keeps the crash count, only Start begins anew.
+    if (gameBoard_->CrashCount() >= FailedCrashCount)
+        tk::Announce(boardImage_, QStringLiteral("Game over; Start begins a new game"));
+    else
+        tk::Announce(boardImage_, gameBoard_->Running() ? QStringLiteral("Continued") : QStringLiteral("Paused"));
+}
+
+void TFormMain::SayInterval() {
+    tk::Announce(boardImage_, QStringLiteral("%1 ms a move").arg(gameBoard_->Interval()));
 }
 
 void TFormMain::setbmp() {
@@ -281,9 +293,13 @@ void TFormMain::NResumeClick() {
 
 void TFormMain::NStyle1Click(QAction* sender) {
     styleName_ = QStringLiteral("snake") + QString::number(sender->data().toInt());
+    // A new style sets a paused snake going again, which the player must hear.
+    const bool wasPaused = gameBoard_ && !gameBoard_->Running() && gameBoard_->CrashCount() < FailedCrashCount;
     if (!gameBoard_)
         gamestart();
     setbmp();
+    if (wasPaused)
+        tk::Announce(boardImage_, QStringLiteral("Continued"));
 }
 
 void TFormMain::SlowerClick() {
@@ -291,6 +307,7 @@ void TFormMain::SlowerClick() {
         return;
     if (gameBoard_->Interval() < 1000u)
         gameBoard_->SetInterval(gameBoard_->Interval() + 100u);
+    SayInterval();
 }
 
 void TFormMain::FasterClick() {
@@ -300,16 +317,21 @@ void TFormMain::FasterClick() {
         gameBoard_->SetInterval(gameBoard_->Interval() - 100u);
     else
         gameBoard_->SetInterval(1);
+    SayInterval();
 }
 
 void TFormMain::NormalSpeedClick() {
-    if (gameBoard_)
-        gameBoard_->SetInterval(500);
+    if (!gameBoard_)
+        return;
+    gameBoard_->SetInterval(500);
+    SayInterval();
 }
 
 void TFormMain::GridClick() {
-    if (HasGame())
-        gameBoard_->SetShowGrid(!gameBoard_->ShowGrid());
+    if (!HasGame())
+        return;
+    gameBoard_->SetShowGrid(!gameBoard_->ShowGrid());
+    tk::Announce(boardImage_, gameBoard_->ShowGrid() ? QStringLiteral("Grid shown") : QStringLiteral("Grid hidden"));
 }
 
 void TFormMain::NAboutClick() {

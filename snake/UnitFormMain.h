@@ -35,8 +35,11 @@ private:
     // W says where the head is, which way it goes, the food and the room
     // ahead; F only the food. False for any other key.
     bool SayBoard(int key);
-    // Enter and Pause/Continue: the snake stops or goes on, and says which.
+    // Enter and Pause/Continue: the snake stops or goes on, and says which;
+    // once the game has failed, that it is over.
     void TogglePause();
+    // Tells the time a move now takes, after a speed command.
+    void SayInterval();
     // Gives the window an outer size, title bar and borders included.
     void SetOuterSize(int width, int height);
     // Quit releases the board while the window object lives on.

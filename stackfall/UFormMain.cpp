@@ -169,7 +169,13 @@ void TFormMain::StartClick() {
 void TFormMain::ResumeClick() {
     if (!gameStarted_)
         return;
+    // The field empties with no score line to change, and a paused or
+    // failed game goes on again: both only the picture shows.
+    const bool wasRunning = dispGroup_->Running();
     dispGroup_->Restart();
+    tk::Announce(boardImage_, QStringLiteral("Field emptied"));
+    if (!wasRunning)
+        tk::Announce(boardImage_, QStringLiteral("Continued"));
     tk::Announce(boardImage_, dispGroup_->PieceText());
 }
 

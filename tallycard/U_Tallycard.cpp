@@ -473,6 +473,9 @@ void TFrm_Point::N_StartClick() {
     cardValues_.assign(4, 0);
     for (std::int32_t& value : cardValues_) value = tk::Random::Next(13) + 1;
     for (int card = 1; card <= 4; ++card) ShowCard(card, cardValues_[std::size_t(card) - 1]);
+    // The next thing typed is the expression for these cards, whichever
+    // control dealt them.
+    expressionBox_->setFocus();
     AnnounceCards();
 }
 
@@ -483,9 +486,16 @@ void TFrm_Point::AnnounceCards() {
 }
 
 void TFrm_Point::But_ReSetClick() {
-    startButton_->setText(QStringLiteral("Resume"));
-    startAction_->setText(QStringLiteral("Resume"));
+    // Renamed after the deal, whose caret move takes the focus from the
+    // button first: the screen reader then hears the new name once, from the
+    // announcement, and not also as the focused button's change of name.
     N_StartClick();
+    const QString resume = QStringLiteral("Resume");
+    if (startButton_->text() != resume) {
+        startButton_->setText(resume);
+        startAction_->setText(resume);
+        tk::Announce(this, QStringLiteral("Start Game is now Resume."));
+    }
     expressionBox_->clear();
 }
 
@@ -558,8 +568,9 @@ void TFrm_Point::E_PointKeyPress(QObject*, char32_t& key) {
     // Before the first deal the box takes anything.
     if (tally::KeyFilterAccepts(calculateButton_->isEnabled(), key))
         return;
+    // An English voice cannot say the Chinese: the screen reader gets its rendering.
     tk::MessageBox(this, QStringLiteral("请输入合法字符!"), QStringLiteral("系统提示"), tk::MsgIcon::Warning,
-                   tk::MsgButtons::Ok);
+                   tk::MsgButtons::Ok, QStringLiteral("System notice. Please enter valid characters!"));
     key = 0;
 }
 

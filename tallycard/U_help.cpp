@@ -38,6 +38,10 @@ TFrm_Help::TFrm_Help(QWidget* parent) : QWidget(parent, Qt::Window) {
     englishRulesMemo_ = MakeMemo(this);
     englishRulesMemo_->setObjectName(QStringLiteral("Memo2"));
     englishRulesMemo_->setTabChangesFocus(true);
+    // A caret that the arrow keys move, so that the screen reader reads the
+    // rules line by line; the text stays read-only.
+    englishRulesMemo_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    englishRulesMemo_->setAccessibleName(QStringLiteral("Rules"));
 
     FormCreate();
     tk::CenterOnScreen(this);
@@ -70,6 +74,19 @@ void TFrm_Help::FormCreate() {
     setWindowTitle(QStringLiteral("Rules of the game"));
     chineseRulesMemo_->hide();
     englishRulesMemo_->show();
+    // Close has the focus when the window opens, and the screen reader reads
+    // the focus's description then: it holds the rules, so that they are
+    // heard at once; Tab goes on to the memo, to read them line by line.
+    closeButton_->setAccessibleDescription(SpokenRules());
+}
+
+QString TFrm_Help::SpokenRules() {
+    QStringList lines;
+    for (const QString& line : EnglishRules()) {
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    }
+    return lines.join(QChar('\n'));
 }
 
 void TFrm_Help::setVisible(bool visible) {

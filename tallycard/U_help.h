@@ -20,6 +20,9 @@ private:
     // The rules, line by line.
     static QStringList ChineseRules();
     static QStringList EnglishRules();
+    // The English rules as the screen reader reads them whole: their lines
+    // without the layout's blanks.
+    static QString SpokenRules();
 
     // Both memos are empty until the window first shows.
     QPlainTextEdit* chineseRulesMemo_ = nullptr;  // never shown

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QTimer>
@@ -51,7 +52,8 @@ QMessageBox::Icon ToQt(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-int ShowForReal(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
+int ShowForReal(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons,
+                const QString& spoken) {
     // The original platform breaks lines at a bare carriage return.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
@@ -97,8 +99,18 @@ int ShowForReal(QWidget* parent, const QString& text, const QString& caption, Ms
     // too ("You win!" has two, the Chinese warning one), so the box is named
     // with its caption and its text, which every release then reads once;
     // the title bar keeps the caption.
-    const QString said = caption.isEmpty() ? shown : caption + QStringLiteral(". ") + shown;
+    const QString said = !spoken.isEmpty()   ? spoken
+                         : caption.isEmpty() ? shown
+                                             : caption + QStringLiteral(". ") + shown;
     box.setAccessibleName(said);
+    // The reader would read the shown text after the name as a label the
+    // name does not hold; the label is named by the spoken text too.
+    if (!spoken.isEmpty()) {
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text() == shown)
+                label->setAccessibleName(spoken);
+        }
+    }
     // One opened by a click is not read: the reader handles the click only
     // once the box is up, takes the box for the window it already knew, and
     // reads just the focused button. So that box says its caption and text
@@ -123,13 +135,14 @@ QString ApplicationTitle() {
     return Seams().title;
 }
 
-int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons,
+               const QString& spoken) {
     DialogSeams& s = Seams();
-    testing::MessageBoxCall call{text, caption, icon, buttons, 0};
+    testing::MessageBoxCall call{text, caption, icon, buttons, 0, spoken};
     if (s.answerer) {
         call.result = s.answerer(call);
     } else {
-        call.result = ShowForReal(parent, text, caption, icon, buttons);
+        call.result = ShowForReal(parent, text, caption, icon, buttons, spoken);
     }
     s.boxes.push_back(call);
     return call.result;

@@ -21,8 +21,12 @@ void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
 
 // A modal message box; returns the button pressed. A carriage return in the
-// text breaks the line as on the original platform.
-int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons);
+// text breaks the line as on the original platform. spoken, where given, is
+// what the screen reader says of the box in place of its caption and text,
+// for a box whose words the reader's voice cannot say (one in Chinese to an
+// English voice); the box still shows its caption and text.
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons,
+               const QString& spoken = QString());
 // The simple message: OK only, no icon, the application title as caption.
 void ShowMessage(QWidget* parent, const QString& text);
 
@@ -38,7 +42,8 @@ struct MessageBoxCall {
     QString caption;
     MsgIcon icon;
     MsgButtons buttons;
-    int result;  // the button returned
+    int result;      // the button returned
+    QString spoken;  // what the screen reader says instead, if anything
 };
 
 // While an answerer is set, no box is shown: the answerer picks the button.

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -753,6 +754,49 @@ TEST_F(SliderWindow, FocusFollowsTheSlidTileAndTilesSayWhichWayTheySlide) {
     EXPECT_TRUE(Tile(8)->hasFocus());
     EXPECT_EQ(Tile(6)->accessibleDescription(), "Row 3, column 1; slides right into the blank");
 }
+
+struct ArrowCase {
+    const char* board;
+    int from;
+    Qt::Key key;
+    int to;  // the cell whose tile then has the focus
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.board << ", " << QKeySequence(c.key).toString().toStdString() << " from cell " << c.from;
+}
+
+class TileArrows : public SliderWindow, public ::testing::WithParamInterface<ArrowCase> {};
+
+// The arrows go across the grid, not along the Tab order, which runs on from
+// one row's end to the next row's start; the blank's hidden button is passed
+// over, and at the edge the focus stays. Nothing slides.
+TEST_P(TileArrows, MoveTheFocusAcrossTheGrid) {
+    const ArrowCase& c = GetParam();
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    SetBoard(c.board);
+    Tile(c.from)->setFocus();
+    ASSERT_TRUE(Tile(c.from)->hasFocus());
+    QTest::keyClick(Tile(c.from), c.key);
+    EXPECT_TRUE(Tile(c.to)->hasFocus()) << "focus is on " << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(Board(), c.board);
+    EXPECT_EQ(Status(), "Move: 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, TileArrows,
+    ::testing::Values(ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 2, Qt::Key_Down, 5},   // row 1, column 3 to the cell below
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 5, Qt::Key_Up, 2},     // and back
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 3, Qt::Key_Left, 3},   // no wrap to the row above
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 5, Qt::Key_Right, 5},  // nor to the row below
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 0, Qt::Key_Up, 0},
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 4, Qt::Key_Right, 5},
+                      ArrowCase{"1 2 3 / 4 _ 6 / 7 5 8", 1, Qt::Key_Down, 7},   // over the blank
+                      ArrowCase{"1 2 3 / 4 _ 6 / 7 5 8", 3, Qt::Key_Right, 5},  // over the blank
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 4, Qt::Key_Down, 4},   // the blank at the edge
+                      ArrowCase{"1 2 3 / 4 5 6 / 7 _ 8", 8, Qt::Key_Left, 6}));
 
 // The progress window is a dialog to a screen reader; it takes the keyboard
 // when it shows, and its Esc gives the keyboard back to the puzzle, where Esc

@@ -2,6 +2,8 @@
 #include "U_help.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QApplication>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +84,50 @@ TEST(RulesWindow, LaysTheEnglishMemoOverTheButton) {
     EXPECT_EQ(c.close->geometry(), QRect(184, 308, 75, 25));
     EXPECT_FALSE(help.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(help.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// A player who cannot see the rules hears them whole as the window opens on
+// its Close button, and line by line in the memo, whose caret the arrow keys
+// move while its text stays as it is.
+TEST(RulesWindow, IsReadWholeOnOpeningAndLineByLineWithTheArrows) {
+    TFrm_Help help;
+    const RulesControls c(help);
+    help.show();
+    help.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    ASSERT_EQ(QApplication::focusWidget(), c.close);
+    const QString rules = c.english->toPlainText();
+    const QStringList lines = rules.split(QChar('\n'));
+
+    const QString description = QAccessible::queryAccessibleInterface(c.close)->text(QAccessible::Description);
+    qsizetype from = 0;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype at = description.indexOf(line.simplified(), from);
+        EXPECT_GE(at, from) << "not read, or out of order: " << line.toStdString();
+        from = at < 0 ? from : at + line.simplified().size();
+    }
+
+    QTest::keyClick(c.close, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.english);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(c.english)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const auto lineAtCaret = [text] {
+        int start = -1;
+        int end = -1;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+            .trimmed()
+            .toStdString();
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lineAtCaret(), lines[i].trimmed().toStdString()) << "line " << i + 1;
+        QTest::keyClick(c.english, Qt::Key_Down);
+    }
+    QTest::keyClick(c.english, Qt::Key_Up);
+    EXPECT_EQ(lineAtCaret(), lines[3].trimmed().toStdString());
+    EXPECT_EQ(c.english->toPlainText(), rules);
+    EXPECT_TRUE(c.english->isReadOnly());
 }
 
 TEST(RulesWindow, CloseAndTheCloseBoxOnlyHide) {

@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -384,6 +386,78 @@ TEST_F(CardTable, EnterCalculatesOnlyWithTextAfterADeal) {
     QTest::keyClick(t.box, Qt::Key_Enter);  // the keypad's Enter
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0].text, "Success!");
+    EXPECT_EQ(t.box->text(), "");
+}
+
+// Whichever control dealt the cards, the next key typed goes into the box.
+TEST_F(CardTable, EveryDealPutsTheCaretInTheBox) {
+    ShowActive();
+    struct Case {
+        const char* what;
+        QWidget* focus;  // where the focus is before the deal
+        std::function<void()> deal;
+    };
+    const Case cases[] = {
+        {"Space on Start Game", t.start, [&] { QTest::keyClick(t.start, Qt::Key_Space); }},
+        {"F2 on Calculate", t.calculate, [&] { QTest::keyClick(t.calculate, Qt::Key_F2); }},
+        {"a success by Space on Calculate", t.calculate,
+         [&] {
+             t.box->setText("4*3*2*1");
+             QTest::keyClick(t.calculate, Qt::Key_Space);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deal({1, 2, 3, 4});
+        t.box->clear();
+        c.focus->setFocus();
+        ASSERT_TRUE(c.focus->hasFocus());
+        RecordBoxes();
+        tk::Random::Script({4, 4, 4, 4});
+        c.deal();
+        ASSERT_EQ(ShownRanks(), (std::vector<int>{5, 5, 5, 5}));
+        EXPECT_TRUE(t.box->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7, Qt::NoModifier);
+        EXPECT_EQ(t.box->text(), "7");
+    }
+}
+
+// The names and descriptions a screen reader finds in a window, its own and
+// those of everything in it.
+QStringList AccessibleTexts(QAccessibleInterface* node) {
+    QStringList texts{node->text(QAccessible::Name), node->text(QAccessible::Description)};
+    for (int i = 0; i < node->childCount(); ++i) texts << AccessibleTexts(node->child(i));
+    return texts;
+}
+
+// The refused-key warning shows its Chinese as it stands; the screen reader,
+// whose English voice cannot say it, finds words it can say instead.
+TEST_F(CardTable, TheRefusedKeyWarningShowsItsChineseAndIsNamedInEnglish) {
+    ShowActive();
+    Deal({1, 2, 3, 4});
+    tk::testing::AnswerMessageBoxes(nullptr);
+    QString title, shown, name;
+    QStringList texts;
+    const bool seen = tk::testing::ProbeModalDialog<QMessageBox>([&] { QTest::keyClick(t.box, Qt::Key_A); },
+                                                                 [&](QMessageBox& box) {
+                                                                     title = box.windowTitle();
+                                                                     shown = box.text();
+                                                                     QAccessibleInterface* reader =
+                                                                         QAccessible::queryAccessibleInterface(&box);
+                                                                     name = reader->text(QAccessible::Name);
+                                                                     texts = AccessibleTexts(reader);
+                                                                     return true;
+                                                                 },
+                                                                 [](QMessageBox& box) { box.accept(); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("系统提示"));
+    EXPECT_EQ(shown, QStringLiteral("请输入合法字符!"));
+    EXPECT_FALSE(name.trimmed().isEmpty());
+    for (const QString& text : texts) {
+        const bool chinese =
+            std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.script() == QChar::Script_Han; });
+        EXPECT_FALSE(chinese) << "said to the reader: " << text.toStdString();
+    }
     EXPECT_EQ(t.box->text(), "");
 }
 

@@ -66,8 +66,10 @@ class SliderHeard(unittest.TestCase):
             self.assertTrue(sr.said(heard, sr.InOrder("Moves evaluated", "Solution found")), heard)
             steps = int(re.search(r"1/(\d+)", heard).group(1))
             self.assertGreaterEqual(steps, 3)
-            # A second Ctrl+M, typed in the progress window, is not lost.
-            sr.heard_after("ctrl+m", f"2/{steps}", timeout=10)
+            # A second Ctrl+M, typed in the progress window, is not lost, and
+            # its news comes without the window's title and captions again.
+            heard = sr.heard_after("ctrl+m", f"2/{steps}", timeout=10)
+            self.assertNotIn("solving", sr.words(heard), heard)
             # Esc there closes it and gives the keyboard back to the puzzle ...
             sr.heard_after("Escape", re.compile(r"\bTile \d"))
             # ... where Solve replays and Esc stops the replay.
@@ -77,6 +79,21 @@ class SliderHeard(unittest.TestCase):
             position = sr.mark()
             time.sleep(2.0)
             self.assertNotIn(f"4/{steps}", sr.heard_since(position))
+
+            # A new solve shows the progress window again: what is heard is
+            # this solve's news alone, nothing kept from the one before.
+            sr.heard_after("ctrl+n", "Move: 0")
+            position = sr.press("ctrl+s")
+            sr.wait_heard(position, re.compile(r"Solution found: (\d+) steps?\b.*\b(?:2|\1)/\1\b"), timeout=20,
+                          what="the new solve and its replay")
+            # Longer than the new search takes: news said late is in too.
+            time.sleep(2.0)
+            heard = sr.heard_since(position)
+            self.assertEqual(len(re.findall(r"\bsolution found\b", sr.words(heard))), 1, heard)
+            self.assertEqual(len(re.findall(r"\bmoves evaluated\b", sr.words(heard))), 1, heard)
+            before_result = heard[:heard.lower().index("solution found")]
+            self.assertIsNone(re.search(r"\d+/\d+", before_result), heard)
+            self.assertNotRegex(sr.words(before_result), r"\btile \d moved\b", heard)
 
 
 if __name__ == "__main__":

@@ -53,6 +53,36 @@ class SnakeHeard(unittest.TestCase):
             command("alt+s", "p")
         sr.wait_heard(since, "failed!", timeout=20, what="the snake running into the wall")
 
+    def test_commands_say_what_they_did(self):
+        command("alt+g")
+        sr.heard_after("s", FIRST_STATUS)
+        # A style chosen while paused sets the snake going again.
+        sr.heard_after("Return", "Paused")
+        command("alt+g", "y")
+        sr.heard_after("2", "Continued")
+        # Each speed command says the time a move now takes, the grid whether it shows.
+        command("alt+s")
+        sr.heard_after("d", "600 ms")
+        command("alt+s")
+        sr.heard_after("p", "500 ms")
+        command("alt+s")
+        sr.heard_after("g", "grid hidden")
+        command("alt+s")
+        sr.heard_after("g", "grid shown")
+        command("alt+s")
+        sr.heard_after("d", "600 ms")
+        command("alt+s")
+        sr.heard_after("n", "500 ms")
+
+        # Once failed nothing moves, whichever way Enter turns the timer.
+        since = sr.mark()
+        for _ in range(5):
+            command("alt+s", "p")
+        sr.wait_heard(since, "failed!", timeout=20, what="the snake running into the wall")
+        for _ in range(2):
+            heard = sr.heard_after("Return", "game over")
+            self.assertFalse(sr.said(heard, "Continued") or sr.said(heard, "Paused"), heard)
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

@@ -52,6 +52,16 @@ class StackfallHeard(unittest.TestCase):
             command("alt+s", "p")
         sr.wait_heard(since, "Fail!", timeout=30, what="the pile reaching the top")
 
+    def test_resume_says_the_field_was_emptied(self):
+        command("alt+g")
+        sr.heard_after("s", "Score:0")
+        command("alt+g")
+        sr.heard_after("r", "field emptied")
+        # Resume also sets a paused game going again.
+        sr.heard_after("Return", "Paused")
+        command("alt+g")
+        sr.heard_after("r", sr.InOrder("field emptied", "Continued"))
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

@@ -11,7 +11,9 @@ import desktop  # noqa: E402
 
 PROGRAM = sys.argv.pop(1)
 
-WARNING = "请输入合法字符!"
+# The refused-key warning as a screen reader finds it: the box shows it in
+# Chinese, which an English voice cannot say, and gives the reader English.
+WARNING = "System notice. Please enter valid characters!"
 RANKS = {"Ace": 1, "Two": 2, "Three": 3, "Four": 4, "Five": 5, "Six": 6, "Seven": 7, "Eight": 8, "Nine": 9,
          "Ten": 10, "Jack": 1, "Queen": 1, "King": 1}
 SUITS = {"hearts", "spades", "diamonds", "clubs"}

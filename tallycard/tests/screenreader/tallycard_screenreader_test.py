@@ -1,6 +1,8 @@
 """What a blind player hears in Tallycard: every deal with its four cards,
 the expression box by its caption with the whole expression, the seconds on
-demand, and the verdict, followed by the new deal after a success."""
+demand, and the verdict, followed by the new deal after a success; the
+refused-key warning in words an English voice can say; the rules, whole when
+they open and line by line with the arrows."""
 import itertools
 import re
 import subprocess
@@ -13,6 +15,8 @@ PROGRAM = sys.argv.pop(1)
 
 RANKS = {"Ace": 1, "Two": 2, "Three": 3, "Four": 4, "Five": 5, "Six": 6, "Seven": 7, "Eight": 8, "Nine": 9,
          "Ten": 10, "Jack": 1, "Queen": 1, "King": 1}
+# Chinese characters, which an English voice cannot say.
+HAN = re.compile(r"[\u4e00-\u9fff]")
 # Matched in the words heard (see sr.words).
 DEALT = re.compile(r"cards dealt (\w+) of \w+ (\w+) of \w+ (\w+) of \w+ (\w+) of \w+")
 
@@ -80,9 +84,10 @@ class TallycardHeard(unittest.TestCase):
                     break
             self.assertIsNotNone(expression, "twenty deals without a way to 24")
 
-            # A key the box refuses: its warning, one word to the screen
-            # reader, is heard whole with its caption, and OK goes back to the box.
-            sr.heard_after("a", sr.InOrder("系统提示", "请输入合法字符!"))
+            # A key the box refuses: its warning, shown in Chinese, is heard in
+            # English, and OK goes back to the box.
+            heard = sr.heard_after("a", "Please enter valid characters")
+            self.assertNotRegex(heard, HAN, "Chinese sent to an English voice")
             sr.heard_after("Return", "Enter mathematical expression")
 
             # The whole expression is read back, down to its last character,
@@ -104,10 +109,28 @@ class TallycardHeard(unittest.TestCase):
             values = cards_heard(sr.heard_after("Return", "Cards dealt"))
             self.assertEqual(len(values), 4)
 
-            # The Start Game button deals too.
+            # The Start Game button deals too, and is renamed Resume as it
+            # does; what is typed next goes into the box, where Enter
+            # calculates it, instead of pressing the button again.
             sr.heard_after("Tab", "Calculate")
             sr.heard_after("Tab", sr.Role("Start Game", "button"))
-            cards_heard(sr.heard_after("space", "Cards dealt"))
+            position = sr.press("space")
+            cards_heard(sr.wait_heard(position, "Cards dealt"))
+            sr.wait_heard(position, "Resume", what="the button's new name")
+            sr.press("7")
+            heard = sr.heard_after("Return", "Error")
+            self.assertFalse(sr.said(heard, "Cards dealt"), heard)
+
+    def test_rules_are_read_on_opening_and_line_by_line(self):
+        with sr.Program(PROGRAM, "24 points card Game"):
+            # Whole, down to the last line, as the window opens on its Close button.
+            sr.heard_after("F1", sr.InOrder(sr.Role("Close", "button"), "send four cards", "JQKA counted as 1",
+                                            "Congratulations"), timeout=10)
+            # Then line by line in the text, with the arrow keys.
+            sr.heard_after("Tab", "the system will send four cards")
+            sr.heard_after("Down", "Require the user to use the number of poker shows")
+            sr.heard_after("Down", "JQKA counted as 1")
+            sr.heard_after("Up", "Require the user to use the number of poker shows")
 
 
 if __name__ == "__main__":
