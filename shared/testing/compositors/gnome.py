@@ -32,7 +32,7 @@ _SYSTEM_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 """
 
 _PRELUDE = """
-const Meta = imports.gi.Meta, Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+const Meta = imports.gi.Meta, Clutter = imports.gi.Clutter, GLib = imports.gi.GLib, Gio = imports.gi.Gio;
 const shellMain = typeof Main !== 'undefined' ? Main : imports.ui.main;
 function gamesSeat() { return global.stage.context ? global.stage.context.get_backend().get_default_seat()
                                                     : Clutter.get_default_backend().get_default_seat(); }
@@ -53,11 +53,18 @@ _LIST = """
 const toplevels = [Meta.WindowType.NORMAL, Meta.WindowType.DIALOG, Meta.WindowType.MODAL_DIALOG,
                    Meta.WindowType.UTILITY];
 function box(r) { return [r.x, r.y, r.x + r.width, r.y + r.height]; }
+// What a player sees of a window: the shell maps a new window see-through
+// and shrunk, and mutter may list it at the work area's corner before it
+// places it; the window shows once its actor stands whole and opaque.
+function seen(w) {
+    const a = w.get_compositor_private();
+    return !!a && a.is_mapped() && a.opacity == 255 && a.scale_x == 1 && a.scale_y == 1;
+}
 global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w => ({
     id: String(w.get_id()), title: w.get_title(), app: w.get_wm_class(), pid: w.get_pid(),
     popup: !toplevels.includes(w.get_window_type()), frame: box(w.get_frame_rect()),
     minimised: w.minimized, maximised: !!(w.maximized_horizontally || w.maximized_vertically),
-    shown: !w.minimized && !w.is_hidden()}));
+    shown: !w.minimized && !w.is_hidden() && seen(w)}));
 """
 
 ACTIONS = {
@@ -99,10 +106,10 @@ class Session:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(self.runtime_folder.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={system_bus}",
                    GSETTINGS_BACKEND="memory", XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland")
-        # Where no GStreamer registry has been made yet (a new machine), the
-        # shell scans every GStreamer plugin for its sounds and screencasts,
-        # and while it scans it drops the test's first clicks. The tests use
-        # neither: the shell gets an empty registry of its own, never scanned.
+        # Where no GStreamer registry has been made yet (a new machine, and
+        # every runtime folder here), the shell scans every GStreamer plugin
+        # for its sounds and screencasts. The tests use neither: the shell
+        # gets an empty registry of its own, never scanned.
         env.update(GST_REGISTRY=self.runtime_folder.file("gstreamer-registry.bin"), GST_REGISTRY_UPDATE="no")
         self.log = self.runtime_folder.file("shell.log")
         with open(self.log, "w") as log:
@@ -129,14 +136,28 @@ class Session:
                   "shellMain.messageTray._bannerBin && shellMain.messageTray._bannerBin.hide(); true")
         wait_until(lambda: self.eval("!shellMain.overview.visible && !shellMain.overview.animationInProgress"),
                    timeout=10, what="the overview to close")
-        # A headless shell has no keyboard until one is made: made before any
-        # program starts, so that every program finds the seat's keyboard.
-        self.eval("gamesDevice('keyboard'); true")
-        # The shell's first pointer event only places the pointer.
-        self.move(0, 0)
-        time.sleep(0.3)
-        self.move(1, 1)
-        time.sleep(0.2)
+        # A headless shell's seat has no keyboard and no pointer until they
+        # are made, and a client takes only what the seat offered it: a
+        # program started before the pointer is made gets its wl_pointer
+        # after the first motion, and a press sent with that motion never
+        # reaches it. A player's seat has both before the first program;
+        # here they are made first, and the programs start once the seat
+        # lists them (what the shell tells its clients from).
+        self.eval("gamesDevice('keyboard'); gamesDevice('pointer'); true")
+        wait_until(lambda: self.eval("const kinds = gamesSeat().list_devices().map(d => d.get_device_type()); "
+                                     "kinds.includes(Clutter.InputDeviceType.POINTER_DEVICE) && "
+                                     "kinds.includes(Clutter.InputDeviceType.KEYBOARD_DEVICE)"),
+                   what="the shell's seat to have a pointer and a keyboard")
+        # GNOME Shell 51 starts a new pointer at the screen's top-left corner,
+        # where the hot corner's pressure barriers meet, and they hold one of
+        # its coordinates at 0 through the first motions away (43 and 48
+        # start it at 16,16). The tests use no hot corner: it is turned off,
+        # and the pointer starts in the middle of the screen, as a player's.
+        self.eval("new Gio.Settings({schema_id: 'org.gnome.desktop.interface'})"
+                  ".set_boolean('enable-hot-corners', false); true")
+        wait_until(lambda: self.eval("!shellMain.layoutManager.hotCorners.some(c => c)"),
+                   what="the hot corner to go")
+        self.move(compositor.OUTPUT[0] // 2, compositor.OUTPUT[1] // 2)
 
     def stop(self):
         self.processes.stop()
@@ -172,12 +193,28 @@ class Session:
             raise AssertionError(f"the shell no longer has {view}")
         time.sleep(0.3)
 
-    def move(self, x, y):
+    def _motion(self, x, y):
         self.eval(f"gamesDevice('pointer').notify_absolute_motion(gamesNow(), {x}, {y}); true")
+
+    def _pointer(self):
+        return tuple(self.eval("global.get_pointer()")[:2])
+
+    def _pointer_at(self, x, y, timeout):
+        try:
+            wait_until(lambda: self._pointer() == (x, y), timeout=timeout, step=0.01)
+            return True
+        except AssertionError:
+            return False
+
+    def move(self, x, y):
+        """Moves the pointer, and returns once the shell has it there, so
+        that a button pressed next is pressed at that place."""
+        self._motion(x, y)
+        if not self._pointer_at(x, y, timeout=5):
+            raise AssertionError(f"the shell's pointer did not reach {x},{y}: at {self._pointer()}")
 
     def click(self, x, y):
         self.move(x, y)
-        time.sleep(0.1)
         for state in ("PRESSED", "RELEASED"):
             self.eval(f"gamesDevice('pointer').notify_button(gamesNow(), Clutter.BUTTON_PRIMARY,"
                       f" Clutter.ButtonState.{state}); true")
