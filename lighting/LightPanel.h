@@ -5,8 +5,8 @@
 // One panel of the light grid as players without a mouse and screen readers
 // meet it: a toggle button that is checked while the panel is black. Tab and
 // the arrow keys move between panels, Space switches the one with the focus,
-// exactly as a click would. A click does not take the focus, so playing with
-// the mouse looks as it always did.
+// exactly as a click would. A clicked panel takes the focus (the window
+// gives it), so that the keys go on from where the mouse played.
 class TLightPanel : public tk::Panel {
     Q_OBJECT
 public:

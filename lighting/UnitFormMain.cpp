@@ -8,7 +8,6 @@
 #include "Widgets.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -30,17 +29,6 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     connect(ruleAction_, &QAction::triggered, this, &TFormMain::RuleClick);
     connect(restartAction_, &QAction::triggered, this, &TFormMain::RestartClick);
     connect(aboutAction_, &QAction::triggered, this, &TFormMain::NAboutClick);
-
-    menuBarKey_ = new QAction(this);
-    menuBarKey_->setShortcut(Qt::Key_F10);
-    addAction(menuBarKey_);
-    connect(menuBarKey_, &QAction::triggered, this, [this] {
-        if (menuBar()->hasFocus())
-            LeaveMenuBar();
-        else
-            EnterMenuBar();
-    });
-    menuBar()->installEventFilter(this);
 
     client_ = new QWidget(this);
     client_->setFixedSize(ClientWidth, ClientHeight);
@@ -115,6 +103,10 @@ void TFormMain::PanelClick(tk::Panel* sender) {
     const int clicked = sender->Tag();
     for (int n : grid_.Click(clicked)) ShowCell(n);
     ShowBlackCount();
+    // The keys go on from the panel last played, however it was played: a
+    // focus left behind on another panel would switch that one at the next
+    // Space.
+    panels_[clicked]->setFocus(Qt::MouseFocusReason);
     // A sighted player sees the whole grid change; a blind one hears the
     // clicked panel's new colour and how far the grid is from all black.
     tk::Announce(panels_[clicked], QStringLiteral("%1, %2").arg(panels_[clicked]->accessibleDescription(),
@@ -135,46 +127,6 @@ void TFormMain::RestartClick() {
     ResetCells();
     for (int n = 1; n <= CellCount; ++n) ShowCell(n);
     tk::Announce(client_, client_->accessibleDescription());
-}
-
-void TFormMain::EnterMenuBar() {
-    focusBeforeMenuBar_ = focusWidget();
-    menuBar()->setFocus(Qt::MenuBarFocusReason);
-    menuBar()->setActiveAction(ruleAction_);
-}
-
-void TFormMain::LeaveMenuBar() {
-    menuBar()->setActiveAction(nullptr);
-    QWidget* back = focusBeforeMenuBar_ ? focusBeforeMenuBar_.data() : panels_[1];
-    focusBeforeMenuBar_ = nullptr;
-    if (menuBar()->hasFocus())
-        back->setFocus(Qt::MenuBarFocusReason);
-}
-
-bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != menuBar())
-        return QMainWindow::eventFilter(watched, event);
-    // The bar walks its commands with Left and Right by itself. Enter and Esc
-    // it leaves alone while the style keeps Alt for the game, so they are
-    // taken here; a focus that goes elsewhere takes the highlight with it.
-    if (event->type() == QEvent::FocusOut && menuBar()->activeAction()) {
-        menuBar()->setActiveAction(nullptr);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress || !menuBar()->hasFocus())
-        return false;
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (QAction* chosen = menuBar()->activeAction()) {
-                LeaveMenuBar();
-                chosen->trigger();
-            }
-            return true;
-        case Qt::Key_Escape: LeaveMenuBar(); return true;
-        default: return false;
-    }
 }
 
 void TFormMain::NAboutClick() {

@@ -3,7 +3,6 @@
 #include "LightGrid.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 
@@ -24,9 +23,6 @@ public:
 
     explicit TFormMain(QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void FormCreate();
     void SetEnglishCaptions();
@@ -43,10 +39,6 @@ private:
     int BlackCount() const;
     // The grid tells screen readers how many panels are black.
     void ShowBlackCount();
-    // F10: the commands on the bar are walked with the arrow keys, as in any
-    // menu bar; Enter runs one, Esc or F10 goes back to the panels.
-    void EnterMenuBar();
-    void LeaveMenuBar();
 
     TLightGrid grid_;
     // Index 1 to 25 as the cells are numbered; entry 0 is unused.
@@ -56,7 +48,4 @@ private:
     // Captioned "Resume", as the design has it; it starts the board afresh.
     QAction* restartAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
-    QAction* menuBarKey_ = nullptr;
-    // Where the keyboard was when F10 took it to the bar.
-    QPointer<QWidget> focusBeforeMenuBar_;
 };

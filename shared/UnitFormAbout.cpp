@@ -5,6 +5,8 @@
 #include "Resources.h"
 #include "Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -104,10 +106,55 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, Place p, const QFont& fo
     return label;
 }
 
+// A link is a link to a screen reader too: a label it would read as plain
+// text ("label"), which says nothing of the Enter that opens it.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(TRzURLLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        // The tool tip shows the address the name already says.
+        if (kind == QAccessible::Description)
+            return Link()->accessibleDescription();
+        const QString given = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && given.isEmpty())
+            return Link()->text();
+        return given;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.traversed = Link()->Visited();
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        // Opened once the screen reader has its answer, as a key would.
+        if (name == pressAction())
+            QMetaObject::invokeMethod(Link(), &TRzURLLabel::Open, Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return name == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList();
+    }
+
+private:
+    TRzURLLabel* Link() const { return static_cast<TRzURLLabel*>(widget()); }
+};
+
+QAccessibleInterface* LinkFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TRzURLLabel") && object && object->isWidgetType())
+        return new LinkAccessible(static_cast<TRzURLLabel*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 TRzURLLabel::TRzURLLabel(const QString& caption, const QString& target, QWidget* parent)
     : QLabel(caption, parent), target_(target) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setTextFormat(Qt::PlainText);
     setFont(PixelFont(QStringLiteral("Verdana"), 11, false, true));
     setCursor(Qt::PointingHandCursor);
@@ -115,7 +162,6 @@ TRzURLLabel::TRzURLLabel(const QString& caption, const QString& target, QWidget*
     // Reached with Tab and opened with Enter or Space, so that a player
     // without a mouse, or with a screen reader, can follow it too.
     setFocusPolicy(Qt::TabFocus);
-    setAccessibleDescription(QStringLiteral("Link"));
     UpdateColor();
 }
 

@@ -1,4 +1,5 @@
 #include "BoardControls.h"
+#include "DesktopBehaviour.h"
 #include "Dialogs.h"
 #include "ModalProbe.h"
 #include "UnitFormAbout.h"
@@ -20,6 +21,16 @@ namespace {
 // The grid played without a mouse, and as a screen reader sees it.
 class LightingKeyboardTest : public ::testing::Test {
 protected:
+    // F10 and the menu bar's keys come from the desktop behaviour every
+    // program installs at start-up.
+    static void SetUpTestSuite() {
+        static const bool installed = [] {
+            tk::InstallDesktopBehaviour(*qApp);
+            return true;
+        }();
+        (void)installed;
+    }
+
     void SetUp() override {
         tk::SetApplicationTitle(QStringLiteral("Lighting"));
         form.show();
@@ -57,10 +68,25 @@ TEST_F(LightingKeyboardTest, ArrowsMoveBetweenPanelsAndSpaceSwitchesLikeAClick) 
     EXPECT_EQ(FocusedCell(), 14);
 }
 
-TEST_F(LightingKeyboardTest, AClickDoesNotTakeTheFocus) {
-    QTest::mouseClick(lightingtest::PanelOf(form, 7), Qt::LeftButton, {}, QPoint(25, 25));
-    EXPECT_EQ(BlackCells(), (std::set<int>{2, 6, 7, 8, 12}));
-    EXPECT_NE(FocusedCell(), 7);
+// Mouse and keys take turns: after clicks the keys go on from the panel
+// last clicked, not from where the keyboard was before.
+TEST_F(LightingKeyboardTest, TheFocusFollowsTheClickedPanel) {
+    lightingtest::PanelOf(form, 8)->setFocus(Qt::TabFocusReason);
+    const int clicks[] = {1, 5, 21, 25, 13, 3, 11, 15, 23, 2, 4, 22, 24, 19};
+    for (int n : clicks) {
+        QTest::mouseClick(lightingtest::PanelOf(form, n), Qt::LeftButton, {}, QPoint(25, 25));
+        EXPECT_EQ(FocusedCell(), n);
+    }
+    const std::set<int> before = BlackCells();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    // Space switches panel 19 and its neighbours 14, 18, 20 and 24, nothing else.
+    std::set<int> switched;
+    for (int n = 1; n <= 25; ++n)
+        if (before.count(n) != BlackCells().count(n))
+            switched.insert(n);
+    EXPECT_EQ(switched, (std::set<int>{14, 18, 19, 20, 24}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(FocusedCell(), 14);
 }
 
 TEST_F(LightingKeyboardTest, ScreenReadersSeeCheckableButtonsThatPressLikeAClick) {

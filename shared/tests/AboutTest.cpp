@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -308,6 +310,29 @@ TEST(About, LinksAreReachedAndOpenedFromTheKeyboard) {
     const auto& log = tk::testing::ShellOpenLog();
     EXPECT_EQ(std::vector<QString>(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
               (std::vector<QString>{AboutHomePage(), "mailto:" + AboutMailAddress()}));
+}
+
+// A screen reader meets each link as a link named by its address, which its
+// press action opens, not as a label.
+TEST(About, ScreenReadersSeeLinksThatOpen) {
+    TFormAbout about(AboutProgram::Lighting, nullptr);
+    const AboutControls c(about);
+    tk::testing::InterceptShellOpen([](const QString&) { return true; });
+    for (TRzURLLabel* link : {c.homePageLink, c.mailLink}) {
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(seen->role(), QAccessible::Link);
+        EXPECT_EQ(seen->text(QAccessible::Name), link->text());
+        EXPECT_FALSE(seen->state().traversed);
+        QAccessibleActionInterface* actions = seen->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        EXPECT_TRUE(link->Visited());
+        EXPECT_TRUE(seen->state().traversed) << "a visited link says so";
+    }
+    EXPECT_EQ(tk::testing::ShellOpenLog().back(), "mailto:" + AboutMailAddress());
 }
 
 // The real hand-over: the desktop's opener (a stand-in for xdg-open on the

@@ -1,6 +1,8 @@
 #include "DesktopBehaviour.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -135,6 +137,130 @@ TEST_F(DesktopBehaviour, ArrowKeysGoFromMenuToMenuWithoutTheGameBetween) {
     EXPECT_EQ(main.focusWidget(), game);
     QTest::keyClick(game, Qt::Key_Left);
     EXPECT_TRUE(game->keys.contains(Qt::Key_Left));
+}
+
+// A main window as the games build theirs: a game that takes the keys, a
+// Game menu with a submenu, a Set up menu and a plain command on the bar.
+struct GameWindow {
+    GameWindow() {
+        gameMenu = main.menuBar()->addMenu(QStringLiteral("&Game"));
+        start = gameMenu->addAction(QStringLiteral("&Start"));
+        start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        gameMenu->addSeparator();
+        styleMenu = gameMenu->addMenu(QStringLiteral("S&tyle"));
+        styleMenu->addAction(QStringLiteral("Style &1"));
+        setUpMenu = main.menuBar()->addMenu(QStringLiteral("&Set up"));
+        grid = setUpMenu->addAction(QStringLiteral("&Grid"));
+        grid->setShortcut(QKeySequence(Qt::Key_F2));
+        about = main.menuBar()->addAction(QStringLiteral("&About"));
+        game = new KeySink;
+        main.setCentralWidget(game);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        game->setFocus();
+    }
+    QMainWindow main;
+    QMenu* gameMenu;
+    QMenu* styleMenu;
+    QMenu* setUpMenu;
+    QAction* start;
+    QAction* grid;
+    QAction* about;
+    KeySink* game;
+};
+
+// F10 takes the keys to the menu bar in every program, as on the desktops a
+// screen reader's user knows, and gives them back to the game, whose arrow
+// keys stay its own.
+TEST_F(DesktopBehaviour, F10OpensTheMenuBarAndGivesTheKeysBack) {
+    GameWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));
+    auto press = [](Qt::Key key) {
+        QWidget* to =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        QTest::keyClick(to, key);
+    };
+
+    press(Qt::Key_F10);
+    ASSERT_EQ(QApplication::activePopupWidget(), w.gameMenu) << "the first menu opens";
+    EXPECT_EQ(w.gameMenu->activeAction(), w.start) << "at its first item";
+    EXPECT_EQ(w.main.focusWidget(), w.main.menuBar());
+    press(Qt::Key_Right);
+    EXPECT_EQ(QApplication::activePopupWidget(), w.setUpMenu);
+    EXPECT_EQ(w.setUpMenu->activeAction(), w.grid);
+    EXPECT_FALSE(w.game->keys.contains(Qt::Key_Right));
+
+    // Escape and a second F10 leave; the game has the arrow keys again.
+    for (Qt::Key leave : {Qt::Key_Escape, Qt::Key_F10}) {
+        if (!QApplication::activePopupWidget())
+            press(Qt::Key_F10);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << leave;
+        press(leave);
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << leave;
+        EXPECT_EQ(w.main.focusWidget(), w.game) << leave;
+        EXPECT_EQ(w.main.menuBar()->activeAction(), nullptr) << leave;
+        // A window system activates the window again when its menu closes;
+        // the offscreen platform leaves that to the test.
+        QApplication::setActiveWindow(&w.main);
+        press(Qt::Key_Left);
+        EXPECT_EQ(w.game->keys.count(Qt::Key_Left), leave == Qt::Key_Escape ? 1 : 2) << leave;
+    }
+
+    // A command run from the menu gives the keys back as well.
+    QSignalSpy started(w.start, &QAction::triggered);
+    press(Qt::Key_F10);
+    press(Qt::Key_Return);
+    EXPECT_EQ(started.count(), 1);
+    QTest::qWait(20);
+    EXPECT_EQ(w.main.focusWidget(), w.game);
+    EXPECT_FALSE(w.game->keys.contains(Qt::Key_F10)) << "F10 is the bar's, never the game's";
+}
+
+TEST_F(DesktopBehaviour, F10IsLeftToAWindowWithoutAMenuBar) {
+    KeySink window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_TRUE(window.keys.contains(Qt::Key_F10));
+}
+
+// What a screen reader gets of a menu item besides its text: the menu's name
+// on the item a menu opens on, "submenu" and "menu" where an item opens one,
+// and the access key and shortcut in the key binding, whose third field is
+// where a screen reader looks for the shortcut.
+TEST_F(DesktopBehaviour, MenuItemsTellTheirMenuSubmenuAndKeys) {
+    GameWindow w;
+    struct Case {
+        QAction* action;
+        QWidget* shownIn;
+        QString description;
+        QString keyBinding;
+    };
+    const Case cases[] = {
+        {w.gameMenu->menuAction(), w.main.menuBar(), QStringLiteral("menu"), QStringLiteral("<Alt>g;;")},
+        {w.about, w.main.menuBar(), QString(), QStringLiteral("<Alt>a;;")},
+        {w.start, w.gameMenu, QStringLiteral("Game menu"), QStringLiteral("s;;<Control>n")},
+        {w.styleMenu->menuAction(), w.gameMenu, QStringLiteral("submenu"), QStringLiteral("t;;")},
+        {w.styleMenu->actions().first(), w.styleMenu, QStringLiteral("Style menu"), QStringLiteral("1;;")},
+        {w.grid, w.setUpMenu, QStringLiteral("Set up menu"), QStringLiteral("g;;F2")},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(c.shownIn);
+        ASSERT_NE(owner, nullptr);
+        QAccessibleInterface* item = owner->child(int(c.shownIn->actions().indexOf(c.action)));
+        ASSERT_NE(item, nullptr) << c.action->text().toStdString();
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_EQ(item->text(QAccessible::Name), QString(c.action->text()).remove(QLatin1Char('&')));
+        EXPECT_EQ(item->text(QAccessible::Description), c.description) << c.action->text().toStdString();
+        QAccessibleActionInterface* actions = item->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_FALSE(actions->actionNames().isEmpty());
+        EXPECT_EQ(actions->keyBindingsForAction(actions->actionNames().first()).join(QLatin1Char(';')), c.keyBinding)
+            << c.action->text().toStdString();
+        EXPECT_EQ(item->parent() ? item->parent()->object() : nullptr, c.shownIn);
+    }
 }
 
 }  // namespace

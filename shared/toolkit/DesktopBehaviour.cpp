@@ -1,5 +1,7 @@
 #include "DesktopBehaviour.h"
 
+#include "MenuAccessibility.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,6 +57,10 @@ protected:
                 lastPressWasPointer = false;
                 if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
                     LeaveMenuBarAfterEscape(watched);
+                if (IsMenuBarKey(static_cast<QKeyEvent*>(event)))
+                    return ToggleMenuBar(watched);
+                if (HandleBarKey(watched, static_cast<QKeyEvent*>(event)))
+                    return true;
                 return PressFocusedButton(watched, static_cast<QKeyEvent*>(event));
             case QEvent::ShortcutOverride: return IsLoneAlt(static_cast<QKeyEvent*>(event));
             case QEvent::Show:
@@ -63,6 +69,10 @@ protected:
                     RememberWhoHadTheKeys(menu);
                 } else if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
                     ShareShortcutsOf(static_cast<QWidget*>(watched));
+                return false;
+            case QEvent::Hide:
+                if (auto* menu = qobject_cast<QMenu*>(watched))
+                    GiveTheKeysBackAfter(menu);
                 return false;
             default: return false;
         }
@@ -123,6 +133,101 @@ private:
 
     static constexpr const char* kHadTheKeys = "tkHadTheKeys";
 
+    // F10, as on the desktops a screen reader's user knows, takes the keys to
+    // the window's menu bar, and Esc or a second F10 gives them back to where
+    // they were. A window without a menu bar leaves F10 alone.
+    static bool IsMenuBarKey(const QKeyEvent* event) {
+        return event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier) && !event->isAutoRepeat();
+    }
+
+    // The bar of the window the key went to; for a key in an open menu, the
+    // bar the menu drops from.
+    static QMenuBar* MenuBarFor(QObject* watched) {
+        if (!watched->isWidgetType())
+            return nullptr;
+        auto* widget = static_cast<QWidget*>(watched);
+        while (qobject_cast<QMenu*>(widget) && widget->parentWidget()) widget = widget->parentWidget();
+        if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            return bar;
+        QWidget* window = widget->window();
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            if (bar->window() == window && bar->isVisible() && !bar->actions().isEmpty())
+                return bar;
+        return nullptr;
+    }
+
+    static QAction* FirstItemOf(const QWidget* owner) {
+        for (QAction* action : owner->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator())
+                return action;
+        return nullptr;
+    }
+
+    static void GiveTheKeysBack(QMenuBar* bar) {
+        const auto had = bar->property(kHadTheKeys).value<QPointer<QWidget>>();
+        bar->setActiveAction(nullptr);
+        if (had && bar->window()->focusWidget() == bar)
+            had->setFocus(Qt::MenuBarFocusReason);
+    }
+
+    // F10 opens the bar as Alt and a letter open one of its menus: the first
+    // menu at its first item, or, on a bar of plain commands, the first
+    // command highlighted, with the keys in the bar.
+    static bool ToggleMenuBar(QObject* watched) {
+        QMenuBar* bar = MenuBarFor(watched);
+        if (!bar)
+            return false;
+        if (bar->hasFocus() || QApplication::activePopupWidget()) {
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            GiveTheKeysBack(bar);
+            return true;
+        }
+        QAction* first = FirstItemOf(bar);
+        if (!first)
+            return false;
+        if (QWidget* had = bar->window()->focusWidget(); had && had != bar)
+            bar->setProperty(kHadTheKeys, QVariant::fromValue(QPointer<QWidget>(had)));
+        bar->setFocus(Qt::MenuBarFocusReason);
+        bar->setActiveAction(first);
+        if (QMenu* menu = first->menu(); menu && menu->isVisible())
+            menu->setActiveAction(FirstItemOf(menu));
+        return true;
+    }
+
+    // The bar itself runs its plain commands and leaves with Escape only in
+    // the keyboard mode a lone Alt would switch on, which is kept from it:
+    // after F10 these keys are taken here.
+    static bool HandleBarKey(QObject* watched, const QKeyEvent* event) {
+        auto* bar = qobject_cast<QMenuBar*>(watched);
+        if (!bar || !bar->hasFocus() || QApplication::activePopupWidget() || event->modifiers())
+            return false;
+        QAction* chosen = bar->activeAction();
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                if (!chosen || chosen->menu())
+                    return false;
+                GiveTheKeysBack(bar);
+                chosen->trigger();
+                return true;
+            case Qt::Key_Escape: GiveTheKeysBack(bar); return true;
+            default: return false;
+        }
+    }
+
+    // A menu of the bar that closes with no other open, after a command ran
+    // or a click elsewhere, gives the keys back too.
+    static void GiveTheKeysBackAfter(QMenu* menu) {
+        QMenuBar* bar = BarOf(menu);
+        if (!bar)
+            return;
+        QTimer::singleShot(0, bar, [bar] {
+            if (bar->window()->focusWidget() == bar && !QApplication::activePopupWidget() && !bar->activeAction())
+                GiveTheKeysBack(bar);
+        });
+    }
+
     static bool PressFocusedButton(QObject* watched, QKeyEvent* event) {
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
@@ -159,6 +264,7 @@ bool LastPressWasPointer() {
 void InstallDesktopBehaviour(QApplication& app) {
     app.setStyle(new AltInMenusStyle(app.style()->name()));
     app.installEventFilter(new DesktopFilter(&app));
+    InstallMenuAccessibility();
 }
 
 }  // namespace tk

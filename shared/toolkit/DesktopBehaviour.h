@@ -15,7 +15,12 @@ namespace tk {
 //  - in an open menu the arrow keys go from menu to menu with the focus kept
 //    in the menu bar, so that a screen reader follows the menus and does not
 //    read the game between two of them, and one Escape gives the keys back
-//    to the game; an open menu is named after its title.
+//    to the game; an open menu is named after its title;
+//  - F10 opens the menu bar from the keyboard (the first menu at its first
+//    item, or the first of a bar's plain commands, which the arrow keys walk
+//    and Enter runs), and Esc or F10 gives the keys back to the game; menu
+//    items tell a screen reader their menu, submenus and shortcuts (see
+//    MenuAccessibility).
 // Programs get this from CreateApplication; tests install it themselves.
 void InstallDesktopBehaviour(QApplication& app);
 

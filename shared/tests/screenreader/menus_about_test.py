@@ -1,8 +1,9 @@
 """The shared menu behaviour and About dialog as a blind player hears them,
-played in StackfallSimp: the arrow keys go from menu to menu and each item
+played in StackfallSimp: F10 and Alt with a letter open the menus, each menu
+says its name as it opens, the arrow keys go from menu to menu and each item
 is said as it is highlighted (never the game in between), a lone Alt leaves
-the arrow keys to the game, and the About dialog's whole text is said in
-order from its first focus."""
+the arrow keys to the game, the About dialog's whole text is said in order
+from its first focus, and its links are heard as links."""
 import re
 import sys
 import unittest
@@ -21,7 +22,14 @@ class MenusAndAbout(unittest.TestCase):
 
     def test_menus_and_about(self):
         with sr.Program(PROGRAM, GAME):
-            sr.heard_after("alt+g", "Start")
+            # F10 opens the first menu; the player hears where it is.
+            sr.heard_after("F10", sr.InOrder("Start", "Game menu"))
+            sr.heard_after("Right", sr.InOrder("Deceleration 100ms", "Set up menu"))
+            # F10 again gives the keys back to the game.
+            sr.heard_after("F10", GAME)
+            sr.not_heard_after("Right", MENU_ITEMS)
+
+            sr.heard_after("alt+g", sr.InOrder("Start", "Game menu"))
             sr.heard_after("Down", "Resume")
             # From menu to menu: the next menu's first item, not the game.
             heard = sr.heard_after("Right", "Deceleration 100ms")
@@ -44,6 +52,11 @@ class MenusAndAbout(unittest.TestCase):
                 "whereabouts of the box")), heard)
             # The links as written, not only their words.
             self.assertRegex(heard, r"HomePage: https?://\S+.*Email: \S+@\S+")
+            # Each link is heard as a link, never as a label.
+            for link in (re.search(r"https?://\S+", heard).group(0), re.search(r"\S+@\S+", heard).group(0)):
+                heard = sr.heard_after("Tab", link)
+                self.assertTrue(sr.said(heard, sr.InOrder(link, "link")), heard)
+                self.assertFalse(sr.said(heard, "label"), heard)
             sr.heard_after("Escape", GAME)
 
 
