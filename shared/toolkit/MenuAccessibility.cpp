@@ -61,7 +61,7 @@ QString DesktopKeyName(const QKeySequence& sequence) {
         name += QStringLiteral("<Super>");
     const Qt::Key key = combination.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        name += QChar(key).toLower();
+        name += QChar(char16_t(key)).toLower();
     else if (key == Qt::Key_Escape)
         name += QStringLiteral("Escape");
     else
