@@ -57,6 +57,9 @@ public:
     std::int32_t BoardBottom() const { return boardBottom_; }
     std::int32_t TileSize() const { return tileSize_; }
     std::int32_t CrashCount() const { return crashCount_; }
+    // Whether "failed!" has been drawn: the fifth crash ends the game, and
+    // nothing moves again in it.
+    bool Failed() const { return crashCount_ >= 5; }
     bool ShowGrid() const { return showGrid_; }
 
     void Reset();

@@ -32,9 +32,6 @@ constexpr std::int32_t BoardTop = 2;
 constexpr std::int32_t BoardRight = 39;
 constexpr std::int32_t BoardBottom = 29;
 
-// The model's crash count once "failed!" is drawn.
-constexpr std::int32_t FailedCrashCount = 5;
-
 }  // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -215,7 +212,7 @@ void TFormMain::TogglePause() {
     gameBoard_->SetRunning(!gameBoard_->Running());
     // Once failed, the timer still turns on and off, but nothing moves again
     // in this game: Resume keeps the crash count, only Start begins anew.
-    if (gameBoard_->CrashCount() >= FailedCrashCount)
+    if (gameBoard_->Failed())
         tk::Announce(boardImage_, QStringLiteral("Game over; Start begins a new game"));
     else
         tk::Announce(boardImage_, gameBoard_->Running() ? QStringLiteral("Continued") : QStringLiteral("Paused"));
@@ -294,7 +291,7 @@ void TFormMain::NResumeClick() {
 void TFormMain::NStyle1Click(QAction* sender) {
     styleName_ = QStringLiteral("snake") + QString::number(sender->data().toInt());
     // A new style sets a paused snake going again, which the player must hear.
-    const bool wasPaused = gameBoard_ && !gameBoard_->Running() && gameBoard_->CrashCount() < FailedCrashCount;
+    const bool wasPaused = gameBoard_ && !gameBoard_->Running() && !gameBoard_->Failed();
     if (!gameBoard_)
         gamestart();
     setbmp();

@@ -10,6 +10,7 @@ import time
 import unittest
 
 import screenreader as sr
+from twenty_four import make_24
 
 PROGRAM = sys.argv.pop(1)
 RANKS = {"ace": 1, "two": 2, "three": 3, "four": 4, "five": 5, "six": 6, "seven": 7, "eight": 8, "nine": 9,
@@ -43,36 +44,6 @@ def cards_heard(position, counts, timeout=10.0):
         time.sleep(0.05)
 
 
-def steps(a, b):
-    """Each (value, text) that one operation on a and b gives, as the game
-    works them out: nothing below zero, and only divisions that leave
-    nothing over (the game's division drops the remainder)."""
-    (x, s), (y, t) = a, b
-    yield x + y, f"({s}+{t})"
-    yield x * y, f"({s}*{t})"
-    if x >= y:
-        yield x - y, f"({s}-{t})"
-    if y and x % y == 0:
-        yield x // y, f"({s}/{t})"
-
-
-def make_24(terms):
-    """An expression of all the (value, text) terms that makes 24, or None."""
-    if len(terms) == 1:
-        value, text = terms[0]
-        return text[1:-1] if value == 24 and text.startswith("(") else None
-    for i, a in enumerate(terms):
-        for j, b in enumerate(terms):
-            if i == j:
-                continue
-            rest = [term for k, term in enumerate(terms) if k not in (i, j)]
-            for step in steps(a, b):
-                found = make_24(rest + [step])
-                if found:
-                    return found
-    return None
-
-
 class TallycardByEar(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -104,7 +75,7 @@ class TallycardByEar(unittest.TestCase):
         values = cards_heard(sr.press("space"), counts)
 
         for _ in range(DEALS):
-            expression = make_24([(value, str(value)) for value in values])
+            expression = make_24(values)
             if expression:
                 break
             values = cards_heard(sr.press("F2"), counts)

@@ -3,13 +3,13 @@ the expression box by its caption with the whole expression, the seconds on
 demand, and the verdict, followed by the new deal after a success; the
 refused-key warning in words an English voice can say; the rules, whole when
 they open and line by line with the arrows."""
-import itertools
 import re
 import subprocess
 import sys
 import unittest
 
 import screenreader as sr
+from twenty_four import make_24
 
 PROGRAM = sys.argv.pop(1)
 
@@ -28,33 +28,9 @@ def cards_heard(text):
     return [RANKS[rank.capitalize()] for rank in found.groups()]
 
 
-def combine(a, b):
-    """Every (value, text) of one step the game computes exactly: no value
-    below zero, division only where it leaves nothing over."""
-    (x, s), (y, t) = a, b
-    yield x + y, f"({s}+{t})"
-    yield x * y, f"({s}*{t})"
-    if x >= y:
-        yield x - y, f"({s}-{t})"
-    if y and x % y == 0:
-        yield x // y, f"({s}/{t})"
-
-
-def make_24(values):
-    """An expression of the four values that makes 24, or None; where it can,
-    one that ends in a number."""
-    found = None
-    for a, b, c, d in itertools.permutations([(v, str(v)) for v in values]):
-        for ab in combine(a, b):
-            for abc in combine(ab, c):
-                for whole in combine(abc, d):
-                    if whole[0] == 24:
-                        return whole[1][1:-1]
-            for cd in combine(c, d):
-                for whole in combine(ab, cd):
-                    if whole[0] == 24 and not found:
-                        found = whole[1][1:-1]
-    return found
+def ends_in_a_number(expression):
+    """A last character every voice says alike, where a deal allows one."""
+    return expression[-1].isdigit()
 
 
 def type_text(text):
@@ -79,7 +55,7 @@ class TallycardHeard(unittest.TestCase):
             # F2 deals; the cards are heard left to right by rank and suit.
             for _ in range(20):
                 values = cards_heard(sr.heard_after("F2", "Cards dealt"))
-                expression = make_24(values)
+                expression = make_24(values, prefer=ends_in_a_number)
                 if expression:
                     break
             self.assertIsNotNone(expression, "twenty deals without a way to 24")
