@@ -60,7 +60,10 @@ class SnakeHeard(unittest.TestCase):
         sr.heard_after("Return", "Paused")
         command("alt+g", "y")
         sr.heard_after("2", "Continued")
-        # Each speed command says the time a move now takes, the grid whether it shows.
+        # Each speed command says the time a move now takes, the grid whether
+        # it shows: heard while paused, so that the snake cannot reach the
+        # wall however slowly the menus answer.
+        sr.heard_after("Return", "Paused")
         command("alt+s")
         sr.heard_after("d", "600 ms")
         command("alt+s")
@@ -75,6 +78,7 @@ class SnakeHeard(unittest.TestCase):
         sr.heard_after("n", "500 ms")
 
         # Once failed nothing moves, whichever way Enter turns the timer.
+        sr.heard_after("Return", "Continued")
         since = sr.mark()
         for _ in range(5):
             command("alt+s", "p")
